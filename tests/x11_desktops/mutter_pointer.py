@@ -1,21 +1,28 @@
 #!/usr/bin/python3
-"""A left-button drag made with Mutter's own input, for the GNOME Wayland session.
+"""The pointer driven with Mutter's own input, for the GNOME Wayland session.
 
 In a Wayland session XTest reaches the X clients through XWayland but not the
 compositor, so the window manager's move that a drag starts never sees the
 pointer travel. Mutter's RemoteDesktop interface on the session bus injects
 pointer events into the compositor itself.
 
-    mutter_pointer.py PRESS_X PRESS_Y STEP_X STEP_Y STEPS
+    mutter_pointer.py
 
-moves the pointer to (PRESS_X, PRESS_Y) (screen pixels), presses the left
-button, moves STEPS times by (STEP_X, STEP_Y) and releases. The remote desktop
-session lives as long as this process's bus connection, so one process makes
-the whole gesture. Exits 0 once every event was accepted.
+reads one command per line on stdin and answers "ok" on stdout once Mutter
+has accepted the event, or "error MESSAGE" when it has not:
+
+    moveto X Y    moves the pointer to (X, Y) (screen pixels)
+    move DX DY    moves the pointer by (DX, DY) (pixels)
+    press         presses the left button
+    release       releases the left button
+
+The caller waits for what an event should lead to before it sends the next
+one, as a hand watching the screen does; nothing here waits on a clock. The
+remote desktop session lives as long as this process's bus connection, so
+one process makes the whole gesture; it ends at the end of stdin.
 """
 
 import sys
-import time
 
 from gi.repository import Gio, GLib
 
@@ -25,10 +32,6 @@ BTN_LEFT = 272
 # Far enough to reach the top-left corner from anywhere on the screen
 # (pixels): relative motion is clipped at the screen edge.
 TO_CORNER = -100000.0
-# Time given to the compositor to take in one event before the next (s).
-# The events carry no reply that says they were handled; the test checks the
-# outcome on the X server.
-EVENT_PACE_SECONDS = 0.05
 CALL_TIMEOUT_MS = 5000
 
 
@@ -42,38 +45,46 @@ def call(target, method, signature=None, *args):
     return target.call_sync(method, params, Gio.DBusCallFlags.NONE, CALL_TIMEOUT_MS, None)
 
 
-def main(argv):
-    if len(argv) != 6:
-        print(__doc__, file=sys.stderr)
-        return 2
-    press_x, press_y, step_x, step_y = (float(a) for a in argv[1:5])
-    steps = int(argv[5])
+def run(session, words):
+    def motion(dx, dy):
+        call(session, "NotifyPointerMotionRelative", "(dd)", dx, dy)
 
+    def button(pressed):
+        call(session, "NotifyPointerButton", "(ib)", BTN_LEFT, pressed)
+
+    if words[0] == "moveto" and len(words) == 3:
+        motion(TO_CORNER, TO_CORNER)
+        motion(float(words[1]), float(words[2]))
+    elif words[0] == "move" and len(words) == 3:
+        motion(float(words[1]), float(words[2]))
+    elif words[0] == "press" and len(words) == 1:
+        button(True)
+    elif words[0] == "release" and len(words) == 1:
+        button(False)
+    else:
+        raise ValueError("unknown command: " + " ".join(words))
+
+
+def main():
     bus = Gio.bus_get_sync(Gio.BusType.SESSION, None)
     remote = proxy(bus, "/org/gnome/Mutter/RemoteDesktop", BUS_NAME)
     (session_path,) = call(remote, "CreateSession").unpack()
     session = proxy(bus, session_path, BUS_NAME + ".Session")
     call(session, "Start")
-
-    def motion(dx, dy):
-        call(session, "NotifyPointerMotionRelative", "(dd)", dx, dy)
-        time.sleep(EVENT_PACE_SECONDS)
-
-    def button(pressed):
-        call(session, "NotifyPointerButton", "(ib)", BTN_LEFT, pressed)
-        time.sleep(EVENT_PACE_SECONDS)
-
     try:
-        motion(TO_CORNER, TO_CORNER)
-        motion(press_x, press_y)
-        button(True)
-        for _ in range(steps):
-            motion(step_x, step_y)
-        button(False)
+        for line in sys.stdin:
+            words = line.split()
+            if not words:
+                continue
+            try:
+                run(session, words)
+                print("ok", flush=True)
+            except (GLib.Error, ValueError) as error:
+                print("error", str(error).replace("\n", " "), flush=True)
     finally:
         call(session, "Stop")
     return 0
 
 
 if __name__ == "__main__":
-    sys.exit(main(sys.argv))
+    sys.exit(main())
