@@ -20,7 +20,8 @@
 # The root is made once with debootstrap, from the Debian mirror this
 # machine's apt already uses, and kept under /var/cache/zentaro/roots
 # (ZENTARO_ROOTS overrides it); a root that is reused is brought up to date
-# first. The checkout is copied afresh each run to /work/zentaro in the root:
+# first. The checkout is copied afresh each run to /work/zentaro in the root
+# (ZENTARO_COPY, an absolute path, overrides it):
 # a clone of its commits, with the work tree's uncommitted changes on top.
 # The command runs without the network (a network namespace of its own, so
 # its X servers' abstract sockets cannot meet the machine's), in its own pid
@@ -30,7 +31,9 @@
 set -euo pipefail
 
 readonly kRootsDefault=/var/cache/zentaro/roots
-readonly kInside=/work/zentaro
+# ZENTARO_COPY names another place for the copy, so that two checkouts can
+# each keep their own copy and build tree in the same root.
+readonly kInside=${ZENTARO_COPY:-/work/zentaro}
 
 usage()
 {
@@ -67,7 +70,7 @@ if [[ $(id -u) -ne 0 ]]; then
     command -v sudo >/dev/null || { echo "$0: needs root (or sudo)" >&2; exit 1; }
     reuse_args=()
     [[ $reuse -eq 0 ]] || reuse_args=(--reuse)
-    exec sudo --preserve-env=ZENTARO_ROOTS,CI "$0" --deps "$deps" "${reuse_args[@]}" "$release" -- "$@"
+    exec sudo --preserve-env=ZENTARO_ROOTS,ZENTARO_COPY,CI "$0" --deps "$deps" "${reuse_args[@]}" "$release" -- "$@"
 fi
 
 checkout=$(cd "$(dirname "$0")/.." && pwd)
