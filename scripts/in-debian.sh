@@ -123,9 +123,13 @@ if ! command -v debootstrap >/dev/null; then
     DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends debootstrap
 fi
 
-# One user of a root at a time.
+# One run at a time makes, updates or installs into a root, and one at a
+# time uses a copy; runs with copies of their own may run commands side by
+# side.
 exec 9>"$root.lock"
 flock 9
+exec 8>"$root.copy${kInside//\//_}.lock"
+flock 8
 
 # The command inside the root: its own namespaces and mounts, which end with
 # it. `network` 0 gives it a network namespace of its own.
@@ -205,6 +209,7 @@ readonly stamp=$root/.zentaro-root-complete
 if [[ $reuse -eq 1 ]]; then
     [[ -f $stamp && -d $root$kInside ]] || { echo "$0: no earlier copy in $root to reuse" >&2; exit 1; }
     sync_into_copy
+    flock -u 9
     echo "Running in Debian $release (no network), in the last run's copy: $*"
     in_root 0 /bin/sh -c 'cd "$0" && exec "$@"' "$kInside" "$@"
     exit $?
@@ -242,6 +247,8 @@ if [[ $deps != none ]]; then
     echo "Installing what '$deps' needs in the Debian $release root"
     in_root 1 /bin/sh -c 'cd "$0" && scripts/install-deps.sh "$@"' "$kInside" "${deps_args[@]}"
 fi
+
+flock -u 9
 
 echo "Running in Debian $release (no network): $*"
 set +e
