@@ -15,41 +15,26 @@
 
 #include <cstdio>
 #include <string>
-#include <vector>
 
 namespace {
 
-using zentaro::PixelBox;
 using zentaro::ReticleDesign;
 
 constexpr double kDpi = zentaro::kReferenceDpi;
 
-/// A frameless window of the design's client size: the metrics a reticle
-/// window hands the builder once its frame is gone.
-zentaro::region::WindowMetrics framelessMetrics(const ReticleDesign& design)
+QRegion buildRegion(const ReticleDesign& design)
 {
     const int width = zentaro::roundToInt(design.clientWidthPixels(kDpi));
     const int height = zentaro::roundToInt(design.clientHeightPixels(kDpi));
-    return {width, height, static_cast<double>(width), static_cast<double>(height)};
-}
-
-QRegion buildRegion(const ReticleDesign& design, const zentaro::region::WindowMetrics& metrics)
-{
-    std::vector<PixelBox> boxes;
-    boxes.reserve(design.elements.size());
-    for (const zentaro::DesignElement& element : design.elements) {
-        boxes.push_back(element.pixelBox(kDpi));
-    }
-    const std::vector<zentaro::IntRect> rects = zentaro::region::transparentRects(metrics, boxes);
-    return zentaro::platform::regionFromBandedRects(zentaro::region::bandedUnion(rects));
+    return zentaro::platform::regionFromBandedRects(
+        zentaro::region::designRegion(design, kDpi, width, height));
 }
 
 void regionOfDesign(benchmark::State& state, const ReticleDesign* design)
 {
-    const auto metrics = framelessMetrics(*design);
     int rectCount = 0;
     for (auto _ : state) {
-        QRegion region = buildRegion(*design, metrics);
+        QRegion region = buildRegion(*design);
         rectCount = region.rectCount();
         benchmark::DoNotOptimize(region);
     }

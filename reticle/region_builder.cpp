@@ -1,5 +1,7 @@
 #include "reticle/region_builder.h"
 
+#include "designs/design.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -192,6 +194,21 @@ std::vector<IntRect> bandedUnion(std::span<const IntRect> rects)
     }
     result.resize(used);
     return result;
+}
+
+std::vector<IntRect> designRegion(const ReticleDesign& design, double deviceDpi, int deviceWidth,
+                                  int deviceHeight)
+{
+    std::vector<PixelBox> boxes;
+    boxes.reserve(design.elements.size());
+    for (const DesignElement& element : design.elements) {
+        boxes.push_back(element.pixelBox(deviceDpi));
+    }
+    // Without its frame the window's outer size is its client size, so the
+    // frame offsets come out as zero and the region is in client coordinates.
+    const WindowMetrics metrics{deviceWidth, deviceHeight, static_cast<double>(deviceWidth),
+                                static_cast<double>(deviceHeight)};
+    return bandedUnion(transparentRects(metrics, boxes));
 }
 
 } // namespace zentaro::region

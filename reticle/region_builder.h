@@ -19,6 +19,10 @@
 
 #include "designs/units.h"
 
+namespace zentaro {
+struct ReticleDesign;
+}
+
 #include <span>
 #include <vector>
 
@@ -56,5 +60,13 @@ std::vector<IntRect> transparentRects(const WindowMetrics& metrics,
 /// bands with the same runs are merged. Built in one sweep over the edges,
 /// not by one union per rectangle. Empty rectangles add nothing.
 std::vector<IntRect> bandedUnion(std::span<const IntRect> rects);
+
+/// The region of a frameless window showing `design`: its elements' boxes at
+/// `deviceDpi` (the logical resolution times the device pixel ratio), taken
+/// through transparentRects for a window of `deviceWidth` x `deviceHeight`
+/// device pixels with no frame, then bandedUnion. In device pixels of the
+/// client area; the reticle window shapes itself with these rectangles.
+std::vector<IntRect> designRegion(const ReticleDesign& design, double deviceDpi, int deviceWidth,
+                                  int deviceHeight);
 
 } // namespace zentaro::region

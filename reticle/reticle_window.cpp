@@ -105,19 +105,8 @@ std::vector<IntRect> ReticleWindow::transparentDeviceRects() const
     // The region is built in device pixels, the unit the painter snaps the
     // elements to and the window system shapes in.
     const double ratio = devicePixelRatioF();
-    const double deviceDpi = dpi_ * ratio;
-    std::vector<PixelBox> boxes;
-    boxes.reserve(design_.elements.size());
-    for (const DesignElement& element : design_.elements) {
-        boxes.push_back(element.pixelBox(deviceDpi));
-    }
-    // Without its frame the window's outer size is its client size, so the
-    // frame offsets come out as zero and the region is in client coordinates.
-    const int deviceWidth = roundToInt(width() * ratio);
-    const int deviceHeight = roundToInt(height() * ratio);
-    const region::WindowMetrics metrics{deviceWidth, deviceHeight, static_cast<double>(deviceWidth),
-                                        static_cast<double>(deviceHeight)};
-    return region::bandedUnion(region::transparentRects(metrics, boxes));
+    return region::designRegion(design_, dpi_ * ratio, roundToInt(width() * ratio),
+                                roundToInt(height() * ratio));
 }
 
 QRegion ReticleWindow::transparentRegion() const

@@ -1,5 +1,6 @@
 // The region builder's arithmetic: frame offsets, per-edge rounding after the
-// offset, ties to even, and what the union of the rectangles covers.
+// offset, ties to even, what the union of the rectangles covers, and a
+// design's whole region.
 #include "reticle/region_builder.h"
 
 #include "designs/designs.h"
@@ -252,16 +253,22 @@ TEST(BandedUnion, MergesBandsWithTheSameRuns)
     EXPECT_EQ(bandedUnion(halves), (std::vector<IntRect>{{0, 0, 10, 8}}));
 }
 
-TEST(BandedUnion, EveryDesignGivesTheUnionOfItsElementBoxes)
+TEST(DesignRegion, EveryDesignAtEveryRatioGivesTheUnionOfItsSnappedElementBoxes)
 {
-    for (const ReticleDesign* design : designs::all()) {
-        std::vector<IntRect> rects;
-        for (const DesignElement& e : design->elements) {
-            rects.push_back(snapToPixels(e.pixelBox(kReferenceDpi)));
+    // The device resolutions of ratios 1, 1.25, 1.5 and 2 at 96 dpi.
+    for (const double deviceDpi : {96.0, 120.0, 144.0, 192.0}) {
+        for (const ReticleDesign* design : designs::all()) {
+            std::vector<IntRect> rects;
+            for (const DesignElement& e : design->elements) {
+                rects.push_back(snapToPixels(e.pixelBox(deviceDpi)));
+            }
+            const int width = roundToInt(design->clientWidthPixels(deviceDpi));
+            const int height = roundToInt(design->clientHeightPixels(deviceDpi));
+            const std::vector<IntRect> region = designRegion(*design, deviceDpi, width, height);
+            EXPECT_TRUE(isBanded(region)) << design->designName << " at " << deviceDpi;
+            EXPECT_EQ(coveredPixels(region), coveredPixels(rects))
+                << design->designName << " at " << deviceDpi;
         }
-        const std::vector<IntRect> banded = bandedUnion(rects);
-        EXPECT_TRUE(isBanded(banded)) << design->designName;
-        EXPECT_EQ(coveredPixels(banded), coveredPixels(rects)) << design->designName;
     }
 }
 

@@ -1,7 +1,5 @@
 #include "design_geometry.h"
 
-#include "reticle/region_builder.h"
-
 #include <algorithm>
 #include <vector>
 
@@ -32,18 +30,13 @@ const DesignElement* DesignGeometry::topmostAt(QPoint clientPos) const
 
 QRegion DesignGeometry::transparentRegion(QSize clientSize) const
 {
-    std::vector<PixelBox> boxes;
-    for (const DesignElement& element : design_.elements) {
-        boxes.push_back(element.pixelBox(dpi_));
-    }
-    const region::WindowMetrics metrics{clientSize.width(), clientSize.height(),
-                                        static_cast<double>(clientSize.width()),
-                                        static_cast<double>(clientSize.height())};
+    // Straight from the design tables' boxes, not through the region
+    // builder: what the window's shape is checked against.
     QRegion result;
-    for (const IntRect& r : region::transparentRects(metrics, boxes)) {
-        result += QRect(r.left, r.top, r.width(), r.height());
+    for (const DesignElement& element : design_.elements) {
+        result += elementRect(element);
     }
-    return result;
+    return result.intersected(QRect(QPoint(0, 0), clientSize));
 }
 
 template <typename Accept>

@@ -29,8 +29,8 @@ public:
     /// The element drawn on top at `clientPos`, or nullptr for background.
     const DesignElement* topmostAt(QPoint clientPos) const;
 
-    /// The union of all element boxes as the region builder makes it for a
-    /// frameless client of `clientSize` (b = t = 0), in client coordinates.
+    /// The union of all element boxes within a frameless client of
+    /// `clientSize`, in client coordinates: the transparent state's region.
     QRegion transparentRegion(QSize clientSize) const;
 
     /// A point on the thinnest painted bar (img(0) to img(6)) where that
