@@ -1,6 +1,7 @@
 #include "platform/platform.h"
 
 #include "platform/frame_keeper.h"
+#include "platform/x11_window.h"
 
 #include <QApplication>
 #include <QDesktopServices>
@@ -13,16 +14,7 @@
 #include <QWindow>
 
 #include <cmath>
-#include <cstdlib>
-#include <memory>
 #include <vector>
-
-#if __has_include(<QtGui/qguiapplication_platform.h>) && __has_include(<xcb/shape.h>)
-#include <QtGui/qguiapplication_platform.h>
-#include <xcb/shape.h>
-#include <xcb/xcb.h>
-#define ZENTARO_HAVE_XCB_SHAPE 1
-#endif
 
 namespace zentaro::platform {
 
@@ -81,76 +73,6 @@ QRegion logicalCover(std::span<const IntRect> bandedDeviceRects, double devicePi
     return unionOfRects(logical);
 }
 
-namespace {
-
-#ifdef ZENTARO_HAVE_XCB_SHAPE
-/// The X connection when the windows are X windows (the xcb platform), or
-/// nullptr. The offscreen platform may hold an X display of its own for
-/// OpenGL, but its windows are none of that server's.
-xcb_connection_t* x11Connection()
-{
-    if (QGuiApplication::platformName() != QLatin1String("xcb")) {
-        return nullptr;
-    }
-    const auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
-    return x11 != nullptr ? x11->connection() : nullptr;
-}
-#endif
-
-/// Sets the X shape of `window` to exactly `bandedRects` (X works in device
-/// pixels). Returns false where the window is not on X11.
-bool setNativeShape(QWidget& window, std::span<const IntRect> bandedRects)
-{
-#ifdef ZENTARO_HAVE_XCB_SHAPE
-    xcb_connection_t* connection = x11Connection();
-    if (connection == nullptr || window.windowHandle() == nullptr) {
-        return false;
-    }
-    std::vector<xcb_rectangle_t> rects;
-    rects.reserve(bandedRects.size());
-    for (const IntRect& r : bandedRects) {
-        if (!r.isEmpty()) {
-            rects.push_back({static_cast<int16_t>(r.left), static_cast<int16_t>(r.top),
-                             static_cast<uint16_t>(r.width()), static_cast<uint16_t>(r.height())});
-        }
-    }
-    // The input shape as well: the X server clips input to the bounding
-    // shape by itself, but XWayland 24.1 and later hand the compositor the
-    // input shape alone as the surface's input region, and a window with
-    // none would take every click over its whole rectangle there.
-    for (const xcb_shape_kind_t kind : {XCB_SHAPE_SK_BOUNDING, XCB_SHAPE_SK_INPUT}) {
-        xcb_shape_rectangles(connection, XCB_SHAPE_SO_SET, kind, XCB_CLIP_ORDERING_YX_BANDED,
-                             static_cast<xcb_window_t>(window.winId()), 0, 0,
-                             static_cast<uint32_t>(rects.size()), rects.data());
-    }
-    xcb_flush(connection);
-    return true;
-#else
-    (void)window;
-    (void)bandedRects;
-    return false;
-#endif
-}
-
-/// Removes the input shape that setNativeShape set: input follows the
-/// bounding shape (or the whole window) again.
-void clearNativeInputShape(QWidget& window)
-{
-#ifdef ZENTARO_HAVE_XCB_SHAPE
-    xcb_connection_t* connection = x11Connection();
-    if (connection == nullptr || window.windowHandle() == nullptr) {
-        return;
-    }
-    xcb_shape_mask(connection, XCB_SHAPE_SO_SET, XCB_SHAPE_SK_INPUT,
-                   static_cast<xcb_window_t>(window.winId()), 0, 0, XCB_PIXMAP_NONE);
-    xcb_flush(connection);
-#else
-    (void)window;
-#endif
-}
-
-} // namespace
-
 void applyRegion(QWidget& window, std::span<const IntRect> bandedDeviceRects)
 {
     const double ratio = window.devicePixelRatioF();
@@ -170,14 +92,14 @@ void applyRegion(QWidget& window, std::span<const IntRect> bandedDeviceRects)
     // another ratio the logical cover may be the same (1 and 2) while the
     // device pixels are not. So the shape is always set here, in device
     // pixels.
-    setNativeShape(window, bandedDeviceRects);
+    x11::setShape(window, bandedDeviceRects);
     window.update();
 }
 
 void clearRegion(QWidget& window)
 {
     window.clearMask();
-    clearNativeInputShape(window);
+    x11::clearInputShape(window);
     window.update();
 }
 
@@ -186,25 +108,6 @@ void setFramed(QWidget& window, bool framed)
     FrameKeeper::of(window).setFramed(framed);
 }
 
-namespace {
-
-#ifdef ZENTARO_HAVE_XCB_SHAPE
-/// _NET_WM_MOVERESIZE's direction that ends a move or resize (EWMH).
-constexpr uint32_t kMoveResizeCancel = 11;
-/// _NET_WM_MOVERESIZE's source indication: a normal application.
-constexpr uint32_t kSourceApplication = 1;
-
-/// Where the X server has the pointer and its buttons, seen from `window`.
-std::unique_ptr<xcb_query_pointer_reply_t, decltype(&std::free)>
-queryPointer(xcb_connection_t* connection, xcb_window_t window)
-{
-    return {xcb_query_pointer_reply(connection, xcb_query_pointer(connection, window), nullptr),
-            &std::free};
-}
-#endif
-
-} // namespace
-
 SystemMove startSystemMove(QWidget& window)
 {
     QWindow* handle = window.windowHandle();
@@ -212,57 +115,18 @@ SystemMove startSystemMove(QWidget& window)
     if (handle == nullptr || FrameKeeper::isUnmanaged(window)) {
         return SystemMove::Refused;
     }
-#ifdef ZENTARO_HAVE_XCB_SHAPE
-    if (xcb_connection_t* connection = x11Connection()) {
-        // The motion that asks for the move may be handled after the button
-        // went up (press, jitter and release within a millisecond). A window
-        // manager asked now would take a pointer no button holds.
-        const auto pointer = queryPointer(connection, static_cast<xcb_window_t>(window.winId()));
-        if (pointer && (pointer->mask & XCB_BUTTON_MASK_1) == 0) {
-            return SystemMove::ButtonAlreadyUp;
-        }
+    // The motion that asks for the move may be handled after the button
+    // went up (press, jitter and release within a millisecond). A window
+    // manager asked now would take a pointer no button holds.
+    if (x11::leftButtonDown(window) == false) {
+        return SystemMove::ButtonAlreadyUp;
     }
-#endif
     return handle->startSystemMove() ? SystemMove::Started : SystemMove::Refused;
 }
 
 void cancelSystemMove(QWidget& window)
 {
-#ifdef ZENTARO_HAVE_XCB_SHAPE
-    xcb_connection_t* connection = x11Connection();
-    if (connection == nullptr || window.windowHandle() == nullptr) {
-        return;
-    }
-    const auto windowId = static_cast<xcb_window_t>(window.winId());
-    const auto pointer = queryPointer(connection, windowId);
-    static constexpr char kMoveResize[] = "_NET_WM_MOVERESIZE";
-    const std::unique_ptr<xcb_intern_atom_reply_t, decltype(&std::free)> atom(
-        xcb_intern_atom_reply(connection,
-                              xcb_intern_atom(connection, 0, sizeof(kMoveResize) - 1, kMoveResize),
-                              nullptr),
-        &std::free);
-    if (!pointer || !atom) {
-        return;
-    }
-    // The same client message the move was asked with, sent to the root
-    // window the window manager listens on, with the cancel direction.
-    xcb_client_message_event_t message{};
-    message.response_type = XCB_CLIENT_MESSAGE;
-    message.format = 32;
-    message.window = windowId;
-    message.type = atom->atom;
-    message.data.data32[0] = static_cast<uint32_t>(pointer->root_x);
-    message.data.data32[1] = static_cast<uint32_t>(pointer->root_y);
-    message.data.data32[2] = kMoveResizeCancel;
-    message.data.data32[3] = XCB_BUTTON_INDEX_1;
-    message.data.data32[4] = kSourceApplication;
-    xcb_send_event(connection, 0, pointer->root,
-                   XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
-                   reinterpret_cast<const char*>(&message));
-    xcb_flush(connection);
-#else
-    (void)window;
-#endif
+    x11::cancelMoveResize(window);
 }
 
 void showAndActivate(QWidget& window)

@@ -1,25 +1,21 @@
 #include "platform/x11_window.h"
 
-#include <QGuiApplication>
+#include "platform/x11_core.h"
+
 #include <QWidget>
+
+#include <xcb/shape.h>
 
 #include <algorithm>
 #include <array>
 #include <cstdint>
-#include <cstdlib>
-#include <cstring>
-#include <memory>
 #include <vector>
-
-#if __has_include(<QtGui/qguiapplication_platform.h>) && __has_include(<xcb/xcb.h>)
-#include <QtGui/qguiapplication_platform.h>
-#include <xcb/xcb.h>
-#define ZENTARO_HAVE_XCB 1
-#endif
 
 namespace zentaro::platform::x11 {
 
-#ifdef ZENTARO_HAVE_XCB
+using core::connection;
+using core::nativeId;
+using core::Reply;
 
 namespace {
 
@@ -28,55 +24,8 @@ constexpr std::uint32_t kStateRemove = 0;
 constexpr std::uint32_t kStateAdd = 1;
 /// EWMH source indication: a request from an ordinary application.
 constexpr std::uint32_t kSourceApplication = 1;
-
-struct FreeDeleter
-{
-    void operator()(void* p) const { std::free(p); }
-};
-template <typename T> using Reply = std::unique_ptr<T, FreeDeleter>;
-
-xcb_connection_t* connection()
-{
-    const auto* x11 = qGuiApp != nullptr
-                          ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>()
-                          : nullptr;
-    return x11 != nullptr ? x11->connection() : nullptr;
-}
-
-/// The window's native id, or 0 while it has none (no native id is made here).
-xcb_window_t nativeId(const QWidget& window)
-{
-    return window.windowHandle() != nullptr ? static_cast<xcb_window_t>(window.winId()) : 0;
-}
-
-xcb_atom_t atom(xcb_connection_t* c, const char* name)
-{
-    const Reply<xcb_intern_atom_reply_t> reply(xcb_intern_atom_reply(
-        c, xcb_intern_atom(c, 0, static_cast<std::uint16_t>(std::strlen(name)), name), nullptr));
-    return reply ? reply->atom : static_cast<xcb_atom_t>(XCB_ATOM_NONE);
-}
-
-xcb_window_t rootOf(xcb_connection_t* c)
-{
-    return xcb_setup_roots_iterator(xcb_get_setup(c)).data->root;
-}
-
-void sendToRoot(xcb_connection_t* c, xcb_window_t window, xcb_atom_t type,
-                std::array<std::uint32_t, 5> data)
-{
-    xcb_client_message_event_t event{};
-    event.response_type = XCB_CLIENT_MESSAGE;
-    event.format = 32;
-    event.window = window;
-    event.type = type;
-    for (std::size_t i = 0; i < data.size(); ++i) {
-        event.data.data32[i] = data[i];
-    }
-    xcb_send_event(c, 0, rootOf(c),
-                   XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
-                   reinterpret_cast<const char*>(&event));
-    xcb_flush(c);
-}
+/// _NET_WM_MOVERESIZE's direction that ends a move or resize (EWMH).
+constexpr std::uint32_t kMoveResizeCancel = 11;
 
 /// The window's ancestor just below the root: the window manager's frame,
 /// or the window itself when nothing reparented it.
@@ -91,6 +40,13 @@ xcb_window_t outermostAncestor(xcb_connection_t* c, xcb_window_t window)
         }
         current = tree->parent;
     }
+}
+
+/// Where the X server has the pointer and its buttons, seen from `window`.
+Reply<xcb_query_pointer_reply_t> queryPointer(xcb_connection_t* c, xcb_window_t window)
+{
+    return Reply<xcb_query_pointer_reply_t>(
+        xcb_query_pointer_reply(c, xcb_query_pointer(c, window), nullptr));
 }
 
 } // namespace
@@ -109,8 +65,8 @@ bool windowManagerRunning()
     // Every ICCCM window manager owns the WM_S<screen> selection (not every
     // one sets _NET_SUPPORTING_WM_CHECK: Mutter 43 on X11 does not). The
     // program uses the first screen, as Qt does on one X server.
-    const Reply<xcb_get_selection_owner_reply_t> owner(
-        xcb_get_selection_owner_reply(c, xcb_get_selection_owner(c, atom(c, "WM_S0")), nullptr));
+    const Reply<xcb_get_selection_owner_reply_t> owner(xcb_get_selection_owner_reply(
+        c, xcb_get_selection_owner(c, core::atom(c, "WM_S0")), nullptr));
     return owner && owner->owner != XCB_WINDOW_NONE;
 }
 
@@ -120,31 +76,25 @@ std::string windowManagerName()
     if (c == nullptr) {
         return {};
     }
-    const auto firstWindow = [&](xcb_window_t of) -> xcb_window_t {
-        const Reply<xcb_get_property_reply_t> reply(xcb_get_property_reply(
-            c,
-            xcb_get_property(c, 0, of, atom(c, "_NET_SUPPORTING_WM_CHECK"), XCB_ATOM_WINDOW, 0, 1),
-            nullptr));
-        return reply && reply->format == 32 && xcb_get_property_value_length(reply.get()) >= 4
-                   ? *static_cast<const xcb_window_t*>(xcb_get_property_value(reply.get()))
-                   : static_cast<xcb_window_t>(XCB_WINDOW_NONE);
+    const auto [supportingCheck, name, utf8] =
+        core::atoms<3>(c, {"_NET_SUPPORTING_WM_CHECK", "_NET_WM_NAME", "UTF8_STRING"});
+    const auto checkWindowOf = [&](xcb_window_t of) -> xcb_window_t {
+        const auto reply = core::property(c, of, supportingCheck, XCB_ATOM_WINDOW, 1);
+        const auto windows = core::words(reply);
+        return windows.empty() ? static_cast<xcb_window_t>(XCB_WINDOW_NONE) : windows.front();
     };
-    const xcb_window_t check = firstWindow(rootOf(c));
+    const xcb_window_t check = checkWindowOf(core::rootWindow(c));
     // EWMH: the check window names itself as well; a stale one does not.
-    if (check == XCB_WINDOW_NONE || firstWindow(check) != check) {
+    if (check == XCB_WINDOW_NONE || checkWindowOf(check) != check) {
         return {};
     }
     constexpr std::uint32_t kMaxNameWords = 64;
-    const Reply<xcb_get_property_reply_t> name(
-        xcb_get_property_reply(c,
-                               xcb_get_property(c, 0, check, atom(c, "_NET_WM_NAME"),
-                                                atom(c, "UTF8_STRING"), 0, kMaxNameWords),
-                               nullptr));
-    if (!name || name->format != 8) {
+    const auto reply = core::property(c, check, name, utf8, kMaxNameWords);
+    if (!reply || reply->format != 8) {
         return {};
     }
-    return std::string(static_cast<const char*>(xcb_get_property_value(name.get())),
-                       static_cast<std::size_t>(xcb_get_property_value_length(name.get())));
+    return std::string(static_cast<const char*>(xcb_get_property_value(reply.get())),
+                       static_cast<std::size_t>(xcb_get_property_value_length(reply.get())));
 }
 
 std::optional<WmStates> wmStates(const QWidget& window)
@@ -154,27 +104,19 @@ std::optional<WmStates> wmStates(const QWidget& window)
     if (c == nullptr || id == 0) {
         return std::nullopt;
     }
-    const xcb_atom_t above = atom(c, "_NET_WM_STATE_ABOVE");
-    const xcb_atom_t below = atom(c, "_NET_WM_STATE_BELOW");
-    const xcb_atom_t sticky = atom(c, "_NET_WM_STATE_STICKY");
-    const xcb_atom_t horizontal = atom(c, "_NET_WM_STATE_MAXIMIZED_HORZ");
-    const xcb_atom_t vertical = atom(c, "_NET_WM_STATE_MAXIMIZED_VERT");
+    // Two round trips: the atoms together, then the property.
+    const auto [state, above, below, sticky, horizontal, vertical] = core::atoms<6>(
+        c, {"_NET_WM_STATE", "_NET_WM_STATE_ABOVE", "_NET_WM_STATE_BELOW", "_NET_WM_STATE_STICKY",
+            "_NET_WM_STATE_MAXIMIZED_HORZ", "_NET_WM_STATE_MAXIMIZED_VERT"});
     constexpr std::uint32_t kMaxStates = 64;
-    const Reply<xcb_get_property_reply_t> reply(xcb_get_property_reply(
-        c, xcb_get_property(c, 0, id, atom(c, "_NET_WM_STATE"), XCB_ATOM_ATOM, 0, kMaxStates),
-        nullptr));
+    const auto reply = core::property(c, id, state, XCB_ATOM_ATOM, kMaxStates);
     WmStates states;
-    if (!reply || reply->format != 32) {
-        return states;
-    }
-    const auto* atoms = static_cast<const xcb_atom_t*>(xcb_get_property_value(reply.get()));
-    const int count = xcb_get_property_value_length(reply.get()) / 4;
-    for (int i = 0; i < count; ++i) {
-        states.above = states.above || atoms[i] == above;
-        states.below = states.below || atoms[i] == below;
-        states.sticky = states.sticky || atoms[i] == sticky;
-        states.maximizedHorizontally = states.maximizedHorizontally || atoms[i] == horizontal;
-        states.maximizedVertically = states.maximizedVertically || atoms[i] == vertical;
+    for (const std::uint32_t atom : core::words(reply)) {
+        states.above = states.above || atom == above;
+        states.below = states.below || atom == below;
+        states.sticky = states.sticky || atom == sticky;
+        states.maximizedHorizontally = states.maximizedHorizontally || atom == horizontal;
+        states.maximizedVertically = states.maximizedVertically || atom == vertical;
     }
     return states;
 }
@@ -186,9 +128,10 @@ void requestMaximized(const QWidget& window, bool maximized)
     if (c == nullptr || id == 0) {
         return;
     }
-    sendToRoot(c, id, atom(c, "_NET_WM_STATE"),
-               {maximized ? kStateAdd : kStateRemove, atom(c, "_NET_WM_STATE_MAXIMIZED_HORZ"),
-                atom(c, "_NET_WM_STATE_MAXIMIZED_VERT"), kSourceApplication, 0});
+    core::sendToRoot(c, id, core::atom(c, "_NET_WM_STATE"),
+                     {maximized ? kStateAdd : kStateRemove,
+                      core::atom(c, "_NET_WM_STATE_MAXIMIZED_HORZ"),
+                      core::atom(c, "_NET_WM_STATE_MAXIMIZED_VERT"), kSourceApplication, 0});
 }
 
 std::optional<QRect> clientRect(const QWidget& window)
@@ -236,8 +179,8 @@ void setUnshadowed(const QWidget& window, bool unshadowed)
     if (c == nullptr || id == 0) {
         return;
     }
-    const xcb_atom_t frameExtents = atom(c, "_GTK_FRAME_EXTENTS");
-    const xcb_atom_t shadow = atom(c, "_COMPTON_SHADOW");
+    const xcb_atom_t frameExtents = core::atom(c, "_GTK_FRAME_EXTENTS");
+    const xcb_atom_t shadow = core::atom(c, "_COMPTON_SHADOW");
     const xcb_window_t outermost = outermostAncestor(c, id);
     if (unshadowed) {
         constexpr std::array<std::uint32_t, 4> kNoExtents = {0, 0, 0, 0};
@@ -265,15 +208,15 @@ void writeKeptStates(const QWidget& window, const WmStates& states)
     }
     std::vector<xcb_atom_t> atoms;
     if (states.above) {
-        atoms.push_back(atom(c, "_NET_WM_STATE_ABOVE"));
+        atoms.push_back(core::atom(c, "_NET_WM_STATE_ABOVE"));
     } else if (states.below) {
-        atoms.push_back(atom(c, "_NET_WM_STATE_BELOW"));
+        atoms.push_back(core::atom(c, "_NET_WM_STATE_BELOW"));
     }
     if (states.sticky) {
-        atoms.push_back(atom(c, "_NET_WM_STATE_STICKY"));
+        atoms.push_back(core::atom(c, "_NET_WM_STATE_STICKY"));
     }
-    xcb_change_property(c, XCB_PROP_MODE_REPLACE, id, atom(c, "_NET_WM_STATE"), XCB_ATOM_ATOM, 32,
-                        static_cast<std::uint32_t>(atoms.size()), atoms.data());
+    xcb_change_property(c, XCB_PROP_MODE_REPLACE, id, core::atom(c, "_NET_WM_STATE"), XCB_ATOM_ATOM,
+                        32, static_cast<std::uint32_t>(atoms.size()), atoms.data());
     xcb_flush(c);
 }
 
@@ -285,8 +228,8 @@ void requestKeptStates(const QWidget& window, const WmStates& states)
         return;
     }
     const auto add = [&](const char* state) {
-        sendToRoot(c, id, atom(c, "_NET_WM_STATE"),
-                   {kStateAdd, atom(c, state), 0, kSourceApplication, 0});
+        core::sendToRoot(c, id, core::atom(c, "_NET_WM_STATE"),
+                         {kStateAdd, core::atom(c, state), 0, kSourceApplication, 0});
     };
     if (states.above) {
         add("_NET_WM_STATE_ABOVE");
@@ -310,10 +253,10 @@ void withdraw(const QWidget& window)
     // the client withdraws the window, rather than iconifying it.
     xcb_unmap_notify_event_t event{};
     event.response_type = XCB_UNMAP_NOTIFY;
-    event.event = rootOf(c);
+    event.event = core::rootWindow(c);
     event.window = id;
     event.from_configure = 0;
-    xcb_send_event(c, 0, rootOf(c),
+    xcb_send_event(c, 0, core::rootWindow(c),
                    XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
                    reinterpret_cast<const char*>(&event));
     xcb_flush(c);
@@ -331,14 +274,12 @@ bool isWithdrawn(const QWidget& window)
     if (!tree || tree->parent != tree->root) {
         return false;
     }
-    const xcb_atom_t wmState = atom(c, "WM_STATE");
-    const Reply<xcb_get_property_reply_t> state(
-        xcb_get_property_reply(c, xcb_get_property(c, 0, id, wmState, wmState, 0, 1), nullptr));
+    const xcb_atom_t wmState = core::atom(c, "WM_STATE");
+    const auto reply = core::property(c, id, wmState, wmState, 1);
+    const auto state = core::words(reply);
     // ICCCM: 0 Withdrawn, 1 Normal, 3 Iconic.
     constexpr std::uint32_t kWithdrawnState = 0;
-    return !state || state->format != 32 || xcb_get_property_value_length(state.get()) < 4 ||
-           *static_cast<const std::uint32_t*>(xcb_get_property_value(state.get())) ==
-               kWithdrawnState;
+    return state.empty() || state.front() == kWithdrawnState;
 }
 
 void mapRaised(const QWidget& window)
@@ -372,16 +313,15 @@ void restateWindowType(const QWidget& window)
     if (c == nullptr || id == 0) {
         return;
     }
-    const xcb_atom_t type = atom(c, "_NET_WM_WINDOW_TYPE");
+    const xcb_atom_t type = core::atom(c, "_NET_WM_WINDOW_TYPE");
     constexpr std::uint32_t kMaxTypes = 16;
-    const Reply<xcb_get_property_reply_t> reply(xcb_get_property_reply(
-        c, xcb_get_property(c, 0, id, type, XCB_ATOM_ATOM, 0, kMaxTypes), nullptr));
+    const auto reply = core::property(c, id, type, XCB_ATOM_ATOM, kMaxTypes);
     if (!reply || reply->format != 32) {
         return;
     }
+    const auto types = core::words(reply);
     xcb_change_property(c, XCB_PROP_MODE_REPLACE, id, type, XCB_ATOM_ATOM, 32,
-                        static_cast<std::uint32_t>(xcb_get_property_value_length(reply.get()) / 4),
-                        xcb_get_property_value(reply.get()));
+                        static_cast<std::uint32_t>(types.size()), types.data());
     xcb_flush(c);
 }
 
@@ -397,16 +337,10 @@ void markPositionUserSpecified(const QWidget& window, QPoint deviceOrigin)
     constexpr std::uint32_t kSizeHintsLength = 18;
     constexpr std::uint32_t kUserPosition = 1U << 0;
     std::array<std::uint32_t, kSizeHintsLength> hints{};
-    const Reply<xcb_get_property_reply_t> reply(
-        xcb_get_property_reply(c,
-                               xcb_get_property(c, 0, id, XCB_ATOM_WM_NORMAL_HINTS,
-                                                XCB_ATOM_WM_SIZE_HINTS, 0, kSizeHintsLength),
-                               nullptr));
-    if (reply && reply->format == 32) {
-        const auto length = std::min<std::size_t>(
-            static_cast<std::size_t>(xcb_get_property_value_length(reply.get())) / 4, hints.size());
-        std::memcpy(hints.data(), xcb_get_property_value(reply.get()), length * 4);
-    }
+    const auto reply =
+        core::property(c, id, XCB_ATOM_WM_NORMAL_HINTS, XCB_ATOM_WM_SIZE_HINTS, kSizeHintsLength);
+    const auto present = core::words(reply);
+    std::copy_n(present.begin(), std::min(present.size(), hints.size()), hints.begin());
     hints[0] |= kUserPosition;
     hints[1] = static_cast<std::uint32_t>(deviceOrigin.x());
     hints[2] = static_cast<std::uint32_t>(deviceOrigin.y());
@@ -422,9 +356,9 @@ void markUtility(const QWidget& window)
     if (c == nullptr || id == 0) {
         return;
     }
-    const xcb_atom_t utility = atom(c, "_NET_WM_WINDOW_TYPE_UTILITY");
-    xcb_change_property(c, XCB_PROP_MODE_REPLACE, id, atom(c, "_NET_WM_WINDOW_TYPE"), XCB_ATOM_ATOM,
-                        32, 1, &utility);
+    const xcb_atom_t utility = core::atom(c, "_NET_WM_WINDOW_TYPE_UTILITY");
+    xcb_change_property(c, XCB_PROP_MODE_REPLACE, id, core::atom(c, "_NET_WM_WINDOW_TYPE"),
+                        XCB_ATOM_ATOM, 32, 1, &utility);
     xcb_flush(c);
 }
 
@@ -434,7 +368,7 @@ WatchedAtoms watchedAtoms()
     if (c == nullptr) {
         return {};
     }
-    return {atom(c, "_NET_FRAME_EXTENTS"), atom(c, "WM_STATE")};
+    return {core::atom(c, "_NET_FRAME_EXTENTS"), core::atom(c, "WM_STATE")};
 }
 
 FrameEvent classifyEvent(const QWidget& window, const void* xcbEvent, const WatchedAtoms& atoms)
@@ -489,56 +423,76 @@ std::optional<QRect> reportedClientRect(const QWidget& window, const void* xcbEv
     return QRect(configure->x, configure->y, configure->width, configure->height);
 }
 
-#else // no xcb
-
-bool onX11()
+bool setShape(const QWidget& window, std::span<const IntRect> bandedDeviceRects)
 {
-    return false;
-}
-bool windowManagerRunning()
-{
-    return false;
-}
-std::optional<WmStates> wmStates(const QWidget&)
-{
-    return std::nullopt;
-}
-void requestMaximized(const QWidget&, bool) {}
-std::optional<QRect> clientRect(const QWidget&)
-{
-    return std::nullopt;
-}
-void requestClientRect(const QWidget&, QRect) {}
-void setUnshadowed(const QWidget&, bool) {}
-std::string windowManagerName()
-{
-    return {};
-}
-void writeKeptStates(const QWidget&, const WmStates&) {}
-void requestKeptStates(const QWidget&, const WmStates&) {}
-void withdraw(const QWidget&) {}
-bool isWithdrawn(const QWidget&)
-{
+    xcb_connection_t* c = connection();
+    const xcb_window_t id = nativeId(window);
+    if (c == nullptr || id == 0) {
+        return false;
+    }
+    std::vector<xcb_rectangle_t> rects;
+    rects.reserve(bandedDeviceRects.size());
+    for (const IntRect& r : bandedDeviceRects) {
+        if (!r.isEmpty()) {
+            rects.push_back({static_cast<std::int16_t>(r.left), static_cast<std::int16_t>(r.top),
+                             static_cast<std::uint16_t>(r.width()),
+                             static_cast<std::uint16_t>(r.height())});
+        }
+    }
+    // The input shape as well: the X server clips input to the bounding
+    // shape by itself, but XWayland 24.1 and later hand the compositor the
+    // input shape alone as the surface's input region, and a window with
+    // none would take every click over its whole rectangle there.
+    for (const xcb_shape_kind_t kind : {XCB_SHAPE_SK_BOUNDING, XCB_SHAPE_SK_INPUT}) {
+        xcb_shape_rectangles(c, XCB_SHAPE_SO_SET, kind, XCB_CLIP_ORDERING_YX_BANDED, id, 0, 0,
+                             static_cast<std::uint32_t>(rects.size()), rects.data());
+    }
+    xcb_flush(c);
     return true;
 }
-void mapRaised(const QWidget&) {}
-void unmap(const QWidget&) {}
-void restateWindowType(const QWidget&) {}
-void markPositionUserSpecified(const QWidget&, QPoint) {}
-void markUtility(const QWidget&) {}
-WatchedAtoms watchedAtoms()
+
+void clearInputShape(const QWidget& window)
 {
-    return {};
-}
-FrameEvent classifyEvent(const QWidget&, const void*, const WatchedAtoms&)
-{
-    return FrameEvent::None;
-}
-std::optional<QRect> reportedClientRect(const QWidget&, const void*)
-{
-    return std::nullopt;
+    xcb_connection_t* c = connection();
+    const xcb_window_t id = nativeId(window);
+    if (c == nullptr || id == 0) {
+        return;
+    }
+    xcb_shape_mask(c, XCB_SHAPE_SO_SET, XCB_SHAPE_SK_INPUT, id, 0, 0, XCB_PIXMAP_NONE);
+    xcb_flush(c);
 }
 
-#endif
+std::optional<bool> leftButtonDown(const QWidget& window)
+{
+    xcb_connection_t* c = connection();
+    const xcb_window_t id = nativeId(window);
+    if (c == nullptr || id == 0) {
+        return std::nullopt;
+    }
+    const auto pointer = queryPointer(c, id);
+    if (!pointer) {
+        return std::nullopt;
+    }
+    return (pointer->mask & XCB_BUTTON_MASK_1) != 0;
+}
+
+void cancelMoveResize(const QWidget& window)
+{
+    xcb_connection_t* c = connection();
+    const xcb_window_t id = nativeId(window);
+    if (c == nullptr || id == 0) {
+        return;
+    }
+    const auto pointer = queryPointer(c, id);
+    if (!pointer) {
+        return;
+    }
+    // The same client message the move was asked with, with the cancel
+    // direction.
+    core::sendToRoot(c, id, core::atom(c, "_NET_WM_MOVERESIZE"),
+                     {static_cast<std::uint32_t>(pointer->root_x),
+                      static_cast<std::uint32_t>(pointer->root_y), kMoveResizeCancel,
+                      XCB_BUTTON_INDEX_1, kSourceApplication});
+}
 
 } // namespace zentaro::platform::x11

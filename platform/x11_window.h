@@ -1,11 +1,14 @@
 // X11 requests on a top-level window that Qt does not offer: the window
 // manager states, the client rectangle as the X server has it, the hints
-// compositors read about shadows, and activation with the user's time.
+// compositors read about shadows, withdrawal and mapping outside the window
+// manager, the exact shape, the pointer's buttons and the cancel of a move.
+// Built on the X11 core (x11_core.h).
 //
 // Every function does nothing (or answers std::nullopt / false) where the
 // program does not run on X11, or the window has no native window yet.
 #pragma once
 
+#include "designs/units.h"
 #include "platform/frame_change.h"
 
 #include <QPoint>
@@ -14,6 +17,7 @@
 #include <cstdint>
 
 #include <optional>
+#include <span>
 #include <string>
 
 class QWidget;
@@ -113,5 +117,18 @@ FrameEvent classifyEvent(const QWidget& window, const void* xcbEvent, const Watc
 /// event, a real ConfigureNotify among them (its position is relative to
 /// the frame).
 std::optional<QRect> reportedClientRect(const QWidget& window, const void* xcbEvent);
+
+/// Sets the window's bounding and input shapes to exactly
+/// `bandedDeviceRects` (device pixels of the client, banded form). Returns
+/// false where it could not (off X11, no native window).
+bool setShape(const QWidget& window, std::span<const IntRect> bandedDeviceRects);
+/// Removes the input shape setShape set: input follows the bounding shape
+/// (or the whole window) again.
+void clearInputShape(const QWidget& window);
+/// Whether the X server has the left button down now (a round trip).
+std::optional<bool> leftButtonDown(const QWidget& window);
+/// Asks the window manager to end a move or resize of the window
+/// (_NET_WM_MOVERESIZE with the cancel direction, at the pointer).
+void cancelMoveResize(const QWidget& window);
 
 } // namespace zentaro::platform::x11

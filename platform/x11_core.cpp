@@ -1,0 +1,81 @@
+#include "platform/x11_core.h"
+
+#include <QGuiApplication>
+#include <QWidget>
+#include <QtGui/qguiapplication_platform.h>
+
+#include <cstring>
+
+namespace zentaro::platform::x11::core {
+
+xcb_connection_t* connection()
+{
+    if (qGuiApp == nullptr || QGuiApplication::platformName() != QLatin1String("xcb")) {
+        return nullptr;
+    }
+    const auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
+    return x11 != nullptr ? x11->connection() : nullptr;
+}
+
+xcb_window_t nativeId(const QWidget& window)
+{
+    return window.windowHandle() != nullptr ? static_cast<xcb_window_t>(window.winId()) : 0;
+}
+
+xcb_window_t rootWindow(xcb_connection_t* c)
+{
+    return xcb_setup_roots_iterator(xcb_get_setup(c)).data->root;
+}
+
+std::uint32_t internSequence(xcb_connection_t* c, const char* name)
+{
+    return xcb_intern_atom(c, 0, static_cast<std::uint16_t>(std::strlen(name)), name).sequence;
+}
+
+xcb_atom_t internReply(xcb_connection_t* c, std::uint32_t sequence)
+{
+    const Reply<xcb_intern_atom_reply_t> reply(
+        xcb_intern_atom_reply(c, xcb_intern_atom_cookie_t{sequence}, nullptr));
+    return reply ? reply->atom : static_cast<xcb_atom_t>(XCB_ATOM_NONE);
+}
+
+xcb_atom_t atom(xcb_connection_t* c, const char* name)
+{
+    return internReply(c, internSequence(c, name));
+}
+
+Reply<xcb_get_property_reply_t> property(xcb_connection_t* c, xcb_window_t window,
+                                         xcb_atom_t name, xcb_atom_t type,
+                                         std::uint32_t maxWords)
+{
+    return Reply<xcb_get_property_reply_t>(xcb_get_property_reply(
+        c, xcb_get_property(c, 0, window, name, type, 0, maxWords), nullptr));
+}
+
+std::span<const std::uint32_t> words(const Reply<xcb_get_property_reply_t>& reply)
+{
+    if (!reply || reply->format != 32) {
+        return {};
+    }
+    return {static_cast<const std::uint32_t*>(xcb_get_property_value(reply.get())),
+            static_cast<std::size_t>(xcb_get_property_value_length(reply.get())) / 4};
+}
+
+void sendToRoot(xcb_connection_t* c, xcb_window_t window, xcb_atom_t type,
+                const std::array<std::uint32_t, 5>& data)
+{
+    xcb_client_message_event_t event{};
+    event.response_type = XCB_CLIENT_MESSAGE;
+    event.format = 32;
+    event.window = window;
+    event.type = type;
+    for (std::size_t i = 0; i < data.size(); ++i) {
+        event.data.data32[i] = data[i];
+    }
+    xcb_send_event(c, 0, rootWindow(c),
+                   XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
+                   reinterpret_cast<const char*>(&event));
+    xcb_flush(c);
+}
+
+} // namespace zentaro::platform::x11::core
