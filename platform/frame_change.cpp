@@ -10,6 +10,41 @@ Qt::WindowFlags flagsForFrame(Qt::WindowFlags flags, bool framed, const WmStates
     return flags;
 }
 
+FramePlan FramePlanner::plan(const FrameChangeFacts& facts)
+{
+    FramePlan plan;
+    if (facts.framed && unmanaged_) {
+        unmanaged_ = false;
+        plan.route = FrameRoute::ReturnToWindowManager;
+        plan.hold = facts.client.has_value();
+        plan.maximizeAfterHold = plan.hold && maximizeIfStillAt(facts.client);
+        return plan;
+    }
+    if (!facts.framed && facts.states.above && facts.client && facts.windowManagerRuns &&
+        !facts.keepsAboveOverFullScreen) {
+        // Unmanaged, the window keeps its maximised client rectangle.
+        unmanaged_ = true;
+        leftMaximizedAt_ = facts.states.maximized() ? facts.client : std::nullopt;
+        plan.route = FrameRoute::LeaveWindowManager;
+        return plan;
+    }
+    plan.hold = facts.client && facts.windowManagerRuns;
+    plan.maximizeAfterHold = facts.framed && plan.hold && maximizeIfStillAt(facts.client);
+    leftMaximizedAt_.reset();
+    if (!facts.framed && facts.states.maximized()) {
+        plan.leaveMaximized = true;
+        leftMaximizedAt_ = facts.client;
+    }
+    return plan;
+}
+
+bool FramePlanner::maximizeIfStillAt(const std::optional<QRect>& client)
+{
+    const bool still = leftMaximizedAt_ && client == leftMaximizedAt_;
+    leftMaximizedAt_.reset();
+    return still;
+}
+
 void FrameHold::start(QRect target)
 {
     target_ = target;

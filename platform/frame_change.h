@@ -31,6 +31,72 @@ struct WmStates
 /// (`states`), not what the program once asked for.
 Qt::WindowFlags flagsForFrame(Qt::WindowFlags flags, bool framed, const WmStates& states);
 
+/// What a window has when its frame is to change.
+struct FrameChangeFacts
+{
+    bool framed = false; ///< the frame wanted: with (true) or without
+    WmStates states;     ///< the window manager's states of the window now
+    /// The client rectangle (device pixels, root coordinates) now; nothing
+    /// off X11 or before the window has a native window.
+    std::optional<QRect> client;
+    bool windowManagerRuns = false;
+    /// Whether this window manager stacks a window kept above over a focused
+    /// full-screen window (keepsAboveWindowsOverFullScreen).
+    bool keepsAboveOverFullScreen = false;
+};
+
+/// How the frame changes.
+enum class FrameRoute
+{
+    /// The window manager adds or removes its frame (Qt's flags change).
+    ChangeFrame,
+    /// The window leaves the window manager (withdrawn, then mapped
+    /// override-redirect where it is): the only way to keep a window above a
+    /// focused full-screen one where the window manager stacks that over
+    /// every window it manages.
+    LeaveWindowManager,
+    /// The window that left comes back to the window manager, framed.
+    ReturnToWindowManager,
+};
+
+/// What to do for one frame change.
+struct FramePlan
+{
+    FrameRoute route = FrameRoute::ChangeFrame;
+    /// Ask the window manager to drop the maximised states first: a
+    /// maximised client without its frame would move into the title bar's
+    /// place.
+    bool leaveMaximized = false;
+    /// Hold the client at FrameChangeFacts::client while the window manager
+    /// answers (see FrameHold).
+    bool hold = false;
+    /// Ask for the maximised states again once the hold is over: asked for
+    /// together with the frame, Mutter places the client as if it had no
+    /// frame yet.
+    bool maximizeAfterHold = false;
+
+    bool operator==(const FramePlan&) const = default;
+};
+
+/// The decisions of a window's frame changes, one after the other. Keeps
+/// what one change leaves for the next: whether the window is outside the
+/// window manager, and where a window that left the maximised state was, so
+/// that it comes back maximised only when the user has not moved it since.
+/// Pure: the caller reads the facts and carries the plan out.
+class FramePlanner
+{
+public:
+    FramePlan plan(const FrameChangeFacts& facts);
+    /// Whether the last plan took the window out of the window manager.
+    bool isUnmanaged() const { return unmanaged_; }
+
+private:
+    bool maximizeIfStillAt(const std::optional<QRect>& client);
+
+    bool unmanaged_ = false;
+    std::optional<QRect> leftMaximizedAt_;
+};
+
 /// Holds a window's client rectangle (in device pixels on the root window)
 /// against the window manager's answers to a frame change, for a bounded
 /// number of requests. Some window managers keep the frame's outer rectangle

@@ -38,38 +38,45 @@ FrameKeeper::FrameKeeper(QWidget& window) : QObject(&window), window_(window)
 
 void FrameKeeper::setFramed(bool framed)
 {
-    if (framed && unmanaged_) {
-        returnToWindowManager();
-        return;
-    }
-    const std::optional<QRect> before = x11::clientRect(window_);
-    const WmStates states = x11::wmStates(window_).value_or(WmStates{});
-    if (!framed && states.above && before && x11::windowManagerRunning() &&
-        !keepsAboveWindowsOverFullScreen(x11::windowManagerName())) {
-        leaveWindowManager(states, *before);
-        return;
-    }
-    const bool remaximize = framed && leftMaximizedAt_ && before == leftMaximizedAt_;
-    leftMaximizedAt_.reset();
-    remaximizeAfterHold_ = false;
+    FrameChangeFacts facts;
+    facts.framed = framed;
+    // Toggled back before the window manager let it go, the window was never
+    // shown unmanaged and is still where it was.
+    facts.client = planner_.isUnmanaged() && withdrawing_ ? std::optional<QRect>(unmanagedRect_)
+                                                          : x11::clientRect(window_);
+    facts.states = x11::wmStates(window_).value_or(WmStates{});
+    facts.windowManagerRuns = x11::windowManagerRunning();
+    // Only a window kept above that loses its frame asks (the name costs
+    // round trips on every toggle otherwise).
+    facts.keepsAboveOverFullScreen =
+        !framed && facts.states.above && keepsAboveWindowsOverFullScreen(x11::windowManagerName());
+    const FramePlan plan = planner_.plan(facts);
     stopFollowing();
+    remaximizeAfterHold_ = plan.maximizeAfterHold;
+    switch (plan.route) {
+    case FrameRoute::LeaveWindowManager:
+        leaveWindowManager(facts.states, *facts.client);
+        break;
+    case FrameRoute::ReturnToWindowManager:
+        returnToWindowManager(facts.client);
+        break;
+    case FrameRoute::ChangeFrame:
+        changeFrame(facts, plan);
+        break;
+    }
+}
 
+void FrameKeeper::changeFrame(const FrameChangeFacts& facts, const FramePlan& plan)
+{
     // Compositors read these when the frame changes: set before it.
-    x11::setUnshadowed(window_, !framed);
-    if (!framed && states.maximized()) {
-        leftMaximizedAt_ = before;
+    x11::setUnshadowed(window_, !facts.framed);
+    if (plan.leaveMaximized) {
         x11::requestMaximized(window_, false);
     }
-
     const QRect clientGeometry = window_.geometry();
-    setFlags(flagsForFrame(window_.windowFlags(), framed, states));
-
-    if (before && x11::windowManagerRunning()) {
-        // A window that left the maximised state is maximised again only
-        // once its frame is back around the client: asked for together with
-        // the frame, Mutter placed the client as if it had no frame yet.
-        remaximizeAfterHold_ = remaximize;
-        startHold(*before);
+    setFlags(flagsForFrame(window_.windowFlags(), facts.framed, facts.states));
+    if (plan.hold) {
+        startHold(*facts.client);
     } else {
         window_.setGeometry(clientGeometry);
     }
@@ -92,17 +99,8 @@ void FrameKeeper::setFlags(Qt::WindowFlags flags)
 
 void FrameKeeper::leaveWindowManager(const WmStates& states, QRect before)
 {
-    leftMaximizedAt_.reset();
-    remaximizeAfterHold_ = false;
-    stopFollowing();
     keptStates_ = states;
     unmanagedRect_ = before;
-    unmanaged_ = true;
-    // Unmanaged, the window keeps its maximised client rectangle; it is
-    // maximised again on its return if it has not been moved.
-    if (states.maximized()) {
-        leftMaximizedAt_ = before;
-    }
     // Withdrawn first, then flagged: the window manager never sees it
     // undecorated, so it neither moves it nor draws it so for a moment.
     x11::withdraw(window_);
@@ -133,19 +131,10 @@ void FrameKeeper::showUnmanaged()
     x11::restateWindowType(window_);
 }
 
-void FrameKeeper::returnToWindowManager()
+void FrameKeeper::returnToWindowManager(std::optional<QRect> before)
 {
-    // Toggled back before the window manager let it go: it was never shown
-    // unmanaged, and is still where it was.
-    const bool wasShown = !withdrawing_;
     withdrawing_ = false;
     withdrawBound_.stop();
-    unmanaged_ = false;
-    const std::optional<QRect> before =
-        wasShown ? x11::clientRect(window_) : std::optional<QRect>(unmanagedRect_);
-    const bool remaximize = leftMaximizedAt_ && before == leftMaximizedAt_;
-    leftMaximizedAt_.reset();
-    stopFollowing();
 
     x11::unmap(window_);
     setFlags(
@@ -164,7 +153,6 @@ void FrameKeeper::returnToWindowManager()
     // the states come back whatever the order.
     x11::requestKeptStates(window_, keptStates_);
     if (before) {
-        remaximizeAfterHold_ = remaximize;
         startHold(*before);
     }
 }

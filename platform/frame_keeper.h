@@ -58,7 +58,7 @@ public:
     bool isHolding() const { return hold_.isHolding() || withdrawing_; }
     /// Whether the window is shown override-redirect, outside the window
     /// manager, or on its way there.
-    bool isUnmanaged() const { return unmanaged_; }
+    bool isUnmanaged() const { return planner_.isUnmanaged(); }
     /// Whether `window` is shown override-redirect (see isUnmanaged).
     static bool isUnmanaged(const QWidget& window);
 
@@ -71,8 +71,9 @@ private:
     explicit FrameKeeper(QWidget& window);
 
     void setFlags(Qt::WindowFlags flags);
+    void changeFrame(const FrameChangeFacts& facts, const FramePlan& plan);
     void leaveWindowManager(const WmStates& states, QRect before);
-    void returnToWindowManager();
+    void returnToWindowManager(std::optional<QRect> before);
     /// Shows the withdrawn window override-redirect, once the window manager
     /// has let it go (or the bound has passed).
     void showUnmanaged();
@@ -92,17 +93,14 @@ private:
     QTimer withdrawBound_;
     x11::WatchedAtoms atoms_;
     bool filtering_ = false;
+    FramePlanner planner_;
     // Outside the window manager while frameless: the states it had there,
     // its client rectangle (device pixels, root coordinates), and whether
     // the window manager has still to let it go.
-    bool unmanaged_ = false;
     bool withdrawing_ = false;
     WmStates keptStates_;
     QRect unmanagedRect_;
-    // A maximised window leaves the maximised state while it has no frame (a
-    // maximised client would otherwise move into the place of the title
-    // bar); it comes back maximised when it is still where it left.
-    std::optional<QRect> leftMaximizedAt_;
+    // The plan's last step, due once the hold is over.
     bool remaximizeAfterHold_ = false;
 };
 

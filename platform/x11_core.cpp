@@ -44,9 +44,8 @@ xcb_atom_t atom(xcb_connection_t* c, const char* name)
     return internReply(c, internSequence(c, name));
 }
 
-Reply<xcb_get_property_reply_t> property(xcb_connection_t* c, xcb_window_t window,
-                                         xcb_atom_t name, xcb_atom_t type,
-                                         std::uint32_t maxWords)
+Reply<xcb_get_property_reply_t> property(xcb_connection_t* c, xcb_window_t window, xcb_atom_t name,
+                                         xcb_atom_t type, std::uint32_t maxWords)
 {
     return Reply<xcb_get_property_reply_t>(xcb_get_property_reply(
         c, xcb_get_property(c, 0, window, name, type, 0, maxWords), nullptr));

@@ -46,9 +46,8 @@ std::array<xcb_atom_t, N> atoms(xcb_connection_t* c, const std::array<const char
 xcb_atom_t atom(xcb_connection_t* c, const char* name);
 
 /// A property's value, up to `maxWords` 32-bit words; empty on no reply.
-Reply<xcb_get_property_reply_t> property(xcb_connection_t* c, xcb_window_t window,
-                                         xcb_atom_t name, xcb_atom_t type,
-                                         std::uint32_t maxWords);
+Reply<xcb_get_property_reply_t> property(xcb_connection_t* c, xcb_window_t window, xcb_atom_t name,
+                                         xcb_atom_t type, std::uint32_t maxWords);
 /// A format-32 property's words (atoms, windows, cardinals); empty for a
 /// missing property or another format.
 std::span<const std::uint32_t> words(const Reply<xcb_get_property_reply_t>& reply);

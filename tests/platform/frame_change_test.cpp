@@ -1,6 +1,7 @@
 // What a frame change carries over: the stacking hints Qt rewrites from its
-// flags, and the bounded hold of the client rectangle against the window
-// manager's answers.
+// flags, the plan of each change (frame, leaving the window manager, the
+// maximised state), and the bounded hold of the client rectangle against
+// the window manager's answers.
 #include "platform/frame_change.h"
 
 #include <gtest/gtest.h>
@@ -71,6 +72,112 @@ INSTANTIATE_TEST_SUITE_P(
 // ---- The hold ------------------------------------------------------------------------
 
 const QRect kTarget(552, 310, 496, 395);
+
+// ---- The plan of a window's frame changes, toggle after toggle ----------------------
+
+/// One toggle: what the window has, and the plan expected for it.
+struct PlanStep
+{
+    FrameChangeFacts facts;
+    FramePlan expected;
+};
+
+struct PlanCase
+{
+    const char* name;
+    std::vector<PlanStep> steps;
+};
+
+class FramePlannerTest : public testing::TestWithParam<PlanCase>
+{
+};
+
+TEST_P(FramePlannerTest, PlansEachToggleFromTheLastOne)
+{
+    FramePlanner planner;
+    int step = 0;
+    for (const PlanStep& s : GetParam().steps) {
+        SCOPED_TRACE(step++);
+        const FramePlan plan = planner.plan(s.facts);
+        EXPECT_EQ(plan.route, s.expected.route);
+        EXPECT_EQ(plan.leaveMaximized, s.expected.leaveMaximized);
+        EXPECT_EQ(plan.hold, s.expected.hold);
+        EXPECT_EQ(plan.maximizeAfterHold, s.expected.maximizeAfterHold);
+        EXPECT_EQ(planner.isUnmanaged(), plan.route == FrameRoute::LeaveWindowManager);
+    }
+}
+
+// A 496 x 395 client, and the same maximised on a 1920 x 1200 screen under
+// a 39 px title bar; the user's drag puts it elsewhere.
+const QRect kClient(600, 300, 496, 395);
+const QRect kMaximisedClient(0, 39, 1920, 1161);
+const QRect kMovedClient = kMaximisedClient.translated(0, 80);
+constexpr WmStates kMaximisedStates{.maximizedHorizontally = true, .maximizedVertically = true};
+constexpr WmStates kAboveStates{.above = true};
+constexpr WmStates kAboveMaximisedStates{
+    .above = true, .maximizedHorizontally = true, .maximizedVertically = true};
+
+/// A stacking window manager that keeps "above" windows over a full-screen
+/// one (Mutter, xfwm4) or does not (openbox, KWin, IceWM, marco, muffin).
+FrameChangeFacts facts(bool framed, WmStates states, QRect client, bool keepsAbove = true)
+{
+    return {framed, states, client, true, keepsAbove};
+}
+
+constexpr FramePlan kChangeAndHold{FrameRoute::ChangeFrame, false, true, false};
+constexpr FramePlan kUnmaximiseChangeAndHold{FrameRoute::ChangeFrame, true, true, false};
+constexpr FramePlan kChangeHoldAndMaximise{FrameRoute::ChangeFrame, false, true, true};
+constexpr FramePlan kLeave{FrameRoute::LeaveWindowManager, false, false, false};
+constexpr FramePlan kReturnAndHold{FrameRoute::ReturnToWindowManager, false, true, false};
+constexpr FramePlan kReturnHoldAndMaximise{FrameRoute::ReturnToWindowManager, false, true, true};
+
+INSTANTIATE_TEST_SUITE_P(
+    Desktops, FramePlannerTest,
+    testing::Values(
+        PlanCase{"WindowedBothWays",
+                 {{facts(false, {}, kClient), kChangeAndHold},
+                  {facts(true, {}, kClient), kChangeAndHold}}},
+        // The window manager drops the maximised states at the first toggle:
+        // the second finds none, and asks for them once the frame is back.
+        PlanCase{"MaximisedComesBackMaximised",
+                 {{facts(false, kMaximisedStates, kMaximisedClient), kUnmaximiseChangeAndHold},
+                  {facts(true, {}, kMaximisedClient), kChangeHoldAndMaximise},
+                  {facts(false, kMaximisedStates, kMaximisedClient), kUnmaximiseChangeAndHold}}},
+        PlanCase{"MaximisedThenMovedStaysWhereTheUserPutIt",
+                 {{facts(false, kMaximisedStates, kMaximisedClient), kUnmaximiseChangeAndHold},
+                  {facts(true, {}, kMovedClient), kChangeAndHold},
+                  {facts(false, {}, kMovedClient), kChangeAndHold},
+                  {facts(true, {}, kMaximisedClient), kChangeAndHold}}},
+        // Mutter and xfwm4: "above" alone keeps the window over a full-screen one.
+        PlanCase{"AboveWhereTheWindowManagerKeepsIt",
+                 {{facts(false, kAboveStates, kClient), kChangeAndHold},
+                  {facts(true, kAboveStates, kClient), kChangeAndHold}}},
+        // openbox, KWin, IceWM, marco, muffin: the window leaves them, and
+        // comes back on the next toggle whatever its states then read.
+        PlanCase{"AboveLeavesTheOtherWindowManagers",
+                 {{facts(false, kAboveStates, kClient, false), kLeave},
+                  {facts(true, {}, kClient, false), kReturnAndHold},
+                  {facts(false, kAboveStates, kClient, false), kLeave}}},
+        PlanCase{"AboveAndMaximisedLeavesAndComesBackMaximised",
+                 {{facts(false, kAboveMaximisedStates, kMaximisedClient, false), kLeave},
+                  {facts(true, kAboveMaximisedStates, kMaximisedClient, false),
+                   kReturnHoldAndMaximise}}},
+        PlanCase{"AboveAndMaximisedMovedWhileOutside",
+                 {{facts(false, kAboveMaximisedStates, kMaximisedClient, false), kLeave},
+                  {facts(true, kAboveMaximisedStates, kMovedClient, false), kReturnAndHold}}},
+        // No window manager: nobody to answer, nothing to hold or leave.
+        PlanCase{"NoWindowManager",
+                 {{{false, kAboveStates, kClient, false, false},
+                   {FrameRoute::ChangeFrame, false, false, false}},
+                  {{true, kAboveStates, kClient, false, false},
+                   {FrameRoute::ChangeFrame, false, false, false}}}},
+        // Off X11 (or no native window yet): the flags change, nothing more.
+        PlanCase{"NoClientRectangle",
+                 {{{false, kAboveMaximisedStates, std::nullopt, true, false},
+                   {FrameRoute::ChangeFrame, true, false, false}},
+                  {{true, {}, std::nullopt, true, false},
+                   {FrameRoute::ChangeFrame, false, false, false}}}}),
+    [](const testing::TestParamInfo<PlanCase>& info) { return info.param.name; });
 
 /// One event the keeper passes on: the window manager's answer, or a new
 /// client rectangle, and where the window manager said it put the client
