@@ -108,6 +108,22 @@ void setFramed(QWidget& window, bool framed)
     FrameKeeper::of(window).setFramed(framed);
 }
 
+void showShaped(QWidget& window, std::span<const IntRect> bandedDeviceRects)
+{
+    setFramed(window, false);
+    applyRegion(window, bandedDeviceRects);
+}
+
+void showFramed(QWidget& window)
+{
+    // The frame first: KWin decides on a decoration again when the shape
+    // goes, and gives none to a window that still asks for no frame.
+    setFramed(window, true);
+    // No region at all, rather than the rectangle of the moment: a window
+    // enlarged later shows whole.
+    clearRegion(window);
+}
+
 SystemMove startSystemMove(QWidget& window)
 {
     QWindow* handle = window.windowHandle();

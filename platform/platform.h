@@ -61,6 +61,16 @@ void clearRegion(QWidget& window);
 /// call (see FrameKeeper).
 void setFramed(QWidget& window, bool framed);
 
+/// The transparent state: `window` without its frame, visible and hit by the
+/// mouse only inside `bandedDeviceRects` (see applyRegion), its client area
+/// on the same screen pixels and its window manager states kept (see
+/// setFramed).
+void showShaped(QWidget& window, std::span<const IntRect> bandedDeviceRects);
+
+/// The windowed state: `window` framed again and whole, its client area on
+/// the same screen pixels.
+void showFramed(QWidget& window);
+
 // ---- Moving -------------------------------------------------------------------
 
 /// What became of a request to have the window manager move a window.

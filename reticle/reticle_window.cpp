@@ -62,7 +62,8 @@ QPoint devicePixelAt(QPointF logicalPos, double devicePixelRatio)
 }
 
 ReticleWindow::ReticleWindow(const ReticleDesign& design)
-    : QWidget(nullptr, Qt::Window), design_(design), dpi_(platform::logicalDpi(nullptr))
+    : QWidget(nullptr, Qt::Window), design_(design), dpi_(platform::logicalDpi(nullptr)),
+      moveGesture_(*this)
 {
     setObjectName(toQString(design_.windowName));
     setAttribute(Qt::WA_DeleteOnClose);
@@ -117,16 +118,10 @@ QRegion ReticleWindow::transparentRegion() const
 void ReticleWindow::ShapeWindow(bool transparent)
 {
     if (transparent) {
-        platform::setFramed(*this, false);
         shapedRatio_ = devicePixelRatioF();
-        platform::applyRegion(*this, transparentDeviceRects());
+        platform::showShaped(*this, transparentDeviceRects());
     } else {
-        // The frame first: KWin decides on a decoration again when the shape
-        // goes, and gives none to a window that still asks for no frame.
-        platform::setFramed(*this, true);
-        // No region at all, rather than the rectangle of the moment: a window
-        // enlarged later shows whole.
-        platform::clearRegion(*this);
+        platform::showFramed(*this);
     }
 }
 
@@ -159,28 +154,8 @@ bool ReticleWindow::OpenWithShell(const QString& text)
 void ReticleWindow::img_MouseMove(int /*index*/, Qt::MouseButtons buttons,
                                   Qt::KeyboardModifiers /*shift*/, QPointF position)
 {
-    if (buttons != Qt::LeftButton || moveStartedThisPress_) {
-        return;
-    }
-    // At most one move per press: after the window manager's move Qt may
-    // never see the release, and would otherwise start the move again at
-    // every later motion, gluing the window to the pointer.
-    moveStartedThisPress_ = true;
-    switch (platform::startSystemMove(*this)) {
-    case platform::SystemMove::Started:
-        systemMoveAskedThisPress_ = true;
-        break;
-    case platform::SystemMove::ButtonAlreadyUp:
-        // The release is on its way: a click, not a drag.
-        break;
-    case platform::SystemMove::Refused:
-        // No window manager to do it: follow the pointer ourselves until the
-        // release, by its whole travel since the press (this first motion's
-        // included, however many motions Qt merged into it).
-        followingPointer_ = true;
-        followPointer(mapToGlobal(position).toPoint());
-        break;
-    }
+    // A drag on a bar moves the window.
+    moveGesture_.drag(buttons, mapToGlobal(position).toPoint());
 }
 
 void ReticleWindow::reshapeIfRatioChanged()
@@ -223,25 +198,15 @@ void ReticleWindow::beginPress(QMouseEvent* event, bool doubleClick)
     // A new press: whatever the last one left behind (a release the window
     // manager swallowed) no longer counts.
     pressedElement_ = elementAt(exactPosition(*event));
-    moveStartedThisPress_ = false;
-    systemMoveAskedThisPress_ = false;
     pressIsDoubleClick_ = doubleClick;
-    followingPointer_ = false;
-    pressPointer_ = event->globalPosition().toPoint();
-    // The client area's place: the window may have lost its frame since Qt
-    // last measured it, and the pressed pixel is the client's.
-    pressWindow_ = geometry().topLeft();
+    moveGesture_.press(event->globalPosition().toPoint());
     event->accept();
 }
 
 void ReticleWindow::mouseMoveEvent(QMouseEvent* event)
 {
-    if (followingPointer_) {
-        if (event->buttons() & Qt::LeftButton) {
-            followPointer(event->globalPosition().toPoint());
-            return;
-        }
-        followingPointer_ = false;
+    if (moveGesture_.motion(event->buttons(), event->globalPosition().toPoint())) {
+        return;
     }
     // The pressed element keeps the mouse until the release, so the bar
     // pressed on answers even once the pointer has left its one pixel.
@@ -254,18 +219,7 @@ void ReticleWindow::mouseMoveEvent(QMouseEvent* event)
 void ReticleWindow::mouseReleaseEvent(QMouseEvent* event)
 {
     const DesignElement* pressed = pressedElement_;
-    if (followingPointer_) {
-        followPointer(event->globalPosition().toPoint());
-    }
-    followingPointer_ = false;
-    if (systemMoveAskedThisPress_ && event->button() == Qt::LeftButton) {
-        // The release came to the program, so the window manager had not yet
-        // taken the pointer when the button went up (a quick click with a
-        // jitter). Left alone it would start the move now and carry the
-        // window with the released pointer until the next click.
-        systemMoveAskedThisPress_ = false;
-        platform::cancelSystemMove(*this);
-    }
+    moveGesture_.release(event->button(), event->globalPosition().toPoint());
     if (event->buttons() == Qt::NoButton) {
         pressedElement_ = nullptr;
     }
@@ -286,11 +240,6 @@ void ReticleWindow::clickLabel(const DesignElement& label)
     } else if (label.is(kShellLabel)) {
         Label11_Click();
     }
-}
-
-void ReticleWindow::followPointer(QPoint globalPos)
-{
-    setGeometry(QRect(pressWindow_ + (globalPos - pressPointer_), size()));
 }
 
 } // namespace zentaro

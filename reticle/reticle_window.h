@@ -7,6 +7,7 @@
 #pragma once
 
 #include "designs/design.h"
+#include "platform/move_gesture.h"
 
 #include <QPoint>
 #include <QRegion>
@@ -82,7 +83,6 @@ protected:
 private:
     void beginPress(QMouseEvent* event, bool doubleClick);
     void clickLabel(const DesignElement& label);
-    void followPointer(QPoint globalPos);
     /// Builds the transparent region again when the device pixel ratio is no
     /// longer the one it was built for.
     void reshapeIfRatioChanged();
@@ -93,25 +93,15 @@ private:
     QString toggleCaption_;
 
     // The press being handled: the element under it (it keeps the mouse
-    // until the release, as a pressed control does) and whether this press
-    // has already started a move.
+    // until the release, as a pressed control does).
     const DesignElement* pressedElement_ = nullptr;
-    bool moveStartedThisPress_ = false;
-    // The window manager was asked to move the window in this press; a
-    // release the program still sees means the move must be called off.
-    bool systemMoveAskedThisPress_ = false;
     // The press is the second of a double click: it is no click of its own,
     // though it still drags.
     bool pressIsDoubleClick_ = false;
     // The device pixel ratio the transparent region was built for.
     double shapedRatio_ = 0;
-    // Set while the window follows the pointer itself because the window
-    // system refused the move. It follows from the press (pointer and client
-    // area positions there, global pixels), so the pressed pixel stays under
-    // the pointer however the motions before the move are delivered.
-    bool followingPointer_ = false;
-    QPoint pressPointer_;
-    QPoint pressWindow_;
+    // The drag on a bar that moves the window.
+    platform::MoveGesture moveGesture_;
 };
 
 } // namespace zentaro
