@@ -90,8 +90,10 @@ std::optional<XWindowAttributes> attributes(XConnection& x, XId window)
 
 bool windowManagerRunning(XConnection& x)
 {
-    const auto check = cardinalProperty(x, x.root(), "_NET_SUPPORTING_WM_CHECK", XA_WINDOW);
-    return !check.empty() && windowExists(x, check.front());
+    // As the program asks: every ICCCM window manager owns WM_S<screen>,
+    // while _NET_SUPPORTING_WM_CHECK comes later or not at all (Mutter 43).
+    const bool owned = XGetSelectionOwner(x.display(), x.atom("WM_S0")) != None;
+    return x.sync() == 0 && owned;
 }
 
 std::vector<XId> clientWindows(XConnection& x)

@@ -31,7 +31,7 @@ struct XFreeDeleter
 std::vector<unsigned long> cardinalProperty(XConnection& x, XId window, const char* name,
                                             unsigned long type);
 
-/// Whether a window manager announces itself (_NET_SUPPORTING_WM_CHECK).
+/// Whether a window manager owns the screen (the WM_S0 selection, ICCCM).
 bool windowManagerRunning(XConnection& x);
 
 /// The top-level client windows: the window manager's _NET_CLIENT_LIST when
