@@ -1,6 +1,9 @@
 #include "screenshot.h"
 
+#include "window_query.h"
+
 #include <bit>
+#include <cstdlib>
 
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
@@ -50,6 +53,42 @@ QColor screenPixel(XConnection& x, QPoint rootPos)
 {
     const QImage image = grabScreen(x, QRect(rootPos, QSize(1, 1)));
     return image.isNull() ? QColor() : QColor(image.pixel(0, 0));
+}
+
+QColor windowPixel(XConnection& x, XId window, QPoint rootPos)
+{
+    const auto origin = rootPosition(x, window);
+    if (!origin) {
+        return {};
+    }
+    const QPoint inWindow = rootPos - *origin;
+    // The window's own content: a redirected window keeps it off screen.
+    XImage* image =
+        XGetImage(x.display(), window, inWindow.x(), inWindow.y(), 1, 1, AllPlanes, ZPixmap);
+    if (x.sync() != 0 || image == nullptr) {
+        return {};
+    }
+    const unsigned long pixel = XGetPixel(image, 0, 0);
+    const QColor own(channel(pixel, image->red_mask), channel(pixel, image->green_mask),
+                     channel(pixel, image->blue_mask));
+    XDestroyImage(image);
+    return own;
+}
+
+bool compositorShowsWindowAt(XConnection& x, XId window, QPoint rootPos)
+{
+    if (XGetSelectionOwner(x.display(), x.atom("_NET_WM_CM_S0")) == None) {
+        return true;
+    }
+    const QColor own = windowPixel(x, window, rootPos);
+    const QColor shown = screenPixel(x, rootPos);
+    // A GL compositor's blending may be a step or two off in a channel
+    // (Mutter 48 on llvmpipe); a window still fading in is further off.
+    constexpr int kChannelTolerance = 8;
+    return own.isValid() && shown.isValid() &&
+           std::abs(shown.red() - own.red()) <= kChannelTolerance &&
+           std::abs(shown.green() - own.green()) <= kChannelTolerance &&
+           std::abs(shown.blue() - own.blue()) <= kChannelTolerance;
 }
 
 QRegion differingPixels(const QImage& a, const QImage& b, const QRegion& where)

@@ -786,6 +786,10 @@ TEST_P(DragTest, ALeftDragOnABarMovesTheWindowWithThePointer)
     } else {
         Pointer& pointer = driver_->pointer();
         ASSERT_TRUE(pointer.moveTo(pressedAt));
+        ASSERT_TRUE(waitUntil([&] {
+            return compositorShowsWindowAt(x_, driver_->window(), pressedAt);
+        })) << "the compositor of "
+            << desktop() << " does not show the bar at " << toString(std::optional(pressedAt));
         const auto cursorBefore = pointer.cursorSerial();
         MoveRequestWatch moveRequests;
         ASSERT_TRUE(pointer.press(kLeftButton));
