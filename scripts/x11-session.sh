@@ -368,6 +368,14 @@ start_session_bus()
 
 # ---- Wayland sessions: the compositor runs the command -----------------------------------
 if [[ $wayland -eq 1 ]]; then
+    # The compositors start XWayland only in a /tmp/.X11-unix of mode 1777
+    # (Mutter refuses another with "not writable"). A system makes it at
+    # boot; a fresh /tmp has none, and two sessions starting at once would
+    # race to make it, one seeing it before its mode is set.
+    if [[ ! -d /tmp/.X11-unix ]]; then
+        mkdir -m 1777 /tmp/.X11-unix 2>/dev/null || true
+        chmod 1777 /tmp/.X11-unix 2>/dev/null || true
+    fi
     start_session_bus
     status_file="$session_dir/command.status"
     inner="$session_dir/session-command"

@@ -83,21 +83,21 @@ AssertionResult ReticleDriver::clickElement(std::string_view name, int index)
         return AssertionFailure() << "no element " << name << " (or no window) in "
                                   << geometry_.design().designName;
     }
-    if (!waitUntil([&] {
-            return showsWindowAt(x_, window_, *point) &&
-                   compositorShowsWindowAt(x_, window_, *point);
-        })) {
+    if (!waitUntil([&] { return showsWindowAt(x_, window_, *point); })) {
         return AssertionFailure() << name << " of " << geometry_.design().designName << " at "
-                                  << toString(point) << " is covered or not shown (the window has "
-                                  << windowPixel(x_, window_, *point).name().toStdString()
-                                  << " there, the screen "
-                                  << screenPixel(x_, *point).name().toStdString() << "; "
-                                  << describeWindowsAt(x_, *point) << ")";
+                                  << toString(point) << " is covered or not shown";
     }
+    settleOnScreen(*point);
     if (!pointer_.click(*point)) {
         return AssertionFailure() << "could not click at " << toString(point);
     }
     return AssertionSuccess();
+}
+
+bool ReticleDriver::settleOnScreen(QPoint rootPos)
+{
+    return waitUntil([&] { return compositorShowsWindowAt(x_, window_, rootPos); },
+                     kScreenSettleWait);
 }
 
 AssertionResult ReticleDriver::waitForState(bool transparent, QPoint expectedOrigin)

@@ -16,6 +16,7 @@
 #include <QPoint>
 #include <QSize>
 
+#include <chrono>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -42,6 +43,13 @@ public:
     /// beside it, left and right by turns, so that two clicks in quick
     /// succession are not taken for a double click.
     ::testing::AssertionResult clickElement(std::string_view name, int index = kNoIndex);
+    /// Waits, for a bounded time, until the compositor shows the window's
+    /// own pixel at `rootPos` (compositorShowsWindowAt): a press sent before
+    /// may be matched by the compositor to what it drew last, and Mutter 48
+    /// throws away a press it matches to no window. Some compositors never
+    /// show the very pixel (a dimmed or faded screen), so the bound passes
+    /// without failing; returns whether it was shown.
+    bool settleOnScreen(QPoint rootPos);
 
     /// Waits until the window shows the transparent state (shaped to its
     /// elements, no frame) or the windowed one (whole and framed), with its
@@ -62,6 +70,9 @@ private:
     DesignGeometry geometry_;
     int clickSide_ = 1;
 };
+
+/// How long settleOnScreen waits at most.
+inline constexpr std::chrono::milliseconds kScreenSettleWait{1000};
 
 /// Pixels between two clicks on one element, beyond the distance within
 /// which two presses can make a double click (Qt's default is 5).

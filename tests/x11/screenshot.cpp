@@ -55,6 +55,14 @@ QColor screenPixel(XConnection& x, QPoint rootPos)
     return image.isNull() ? QColor() : QColor(image.pixel(0, 0));
 }
 
+bool rootHoldsNoPicture(XConnection& x)
+{
+    int opcode = 0;
+    int event = 0;
+    int error = 0;
+    return XQueryExtension(x.display(), "XWAYLAND", &opcode, &event, &error) != False;
+}
+
 QColor windowPixel(XConnection& x, XId window, QPoint rootPos)
 {
     const auto origin = rootPosition(x, window);
@@ -77,7 +85,7 @@ QColor windowPixel(XConnection& x, XId window, QPoint rootPos)
 
 bool compositorShowsWindowAt(XConnection& x, XId window, QPoint rootPos)
 {
-    if (XGetSelectionOwner(x.display(), x.atom("_NET_WM_CM_S0")) == None) {
+    if (XGetSelectionOwner(x.display(), x.atom("_NET_WM_CM_S0")) == None || rootHoldsNoPicture(x)) {
         return true;
     }
     const QColor own = windowPixel(x, window, rootPos);

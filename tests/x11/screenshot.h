@@ -18,16 +18,19 @@ QImage grabScreen(XConnection& x, const QRect& area);
 /// The colour of one screen pixel, invalid when it is off the screen.
 QColor screenPixel(XConnection& x, QPoint rootPos);
 
+/// Whether the root window holds no picture of the screen: XWayland is
+/// rootless, and the compositor shows the windows itself.
+bool rootHoldsNoPicture(XConnection& x);
+
 /// `window`'s own pixel (its content, whatever covers it) at the screen
 /// pixel `rootPos`; invalid when it has none there.
 QColor windowPixel(XConnection& x, XId window, QPoint rootPos);
 
 /// Whether the screen shows `window`'s own pixel at `rootPos`: with no
-/// compositing manager the X server draws the window itself, so this holds
-/// at once; with one, only once it has drawn a frame with the window's
-/// content there. A compositor that has not (Mutter) may still match input at
-/// that pixel to what it drew last, and throws a click it matches to no
-/// window away.
+/// compositing manager the X server draws the window itself, and on XWayland
+/// the root tells nothing, so this holds at once; with one, only once it has
+/// drawn a frame with the window's content there. A compositor that has not (Mutter) may still
+/// match input at that pixel to what it drew last, and throws a click it matches to no window away.
 bool compositorShowsWindowAt(XConnection& x, XId window, QPoint rootPos);
 
 /// The pixels of `where` (image coordinates) in which two images of the
