@@ -76,6 +76,11 @@ void FrameKeeper::changeFrame(const FrameChangeFacts& facts, const FramePlan& pl
     const QRect clientGeometry = window_.geometry();
     setFlags(flagsForFrame(window_.windowFlags(), facts.framed, facts.states));
     if (plan.hold) {
+        // A round trip first: the window manager has the maximised state's
+        // removal and the new frame hints before the client rectangle is
+        // stated (Mutter 48 under Wayland otherwise puts the unmaximised
+        // client's place over the request now and then).
+        x11::sync();
         startHold(*facts.client);
     } else {
         window_.setGeometry(clientGeometry);

@@ -56,6 +56,14 @@ bool onX11()
     return connection() != nullptr;
 }
 
+void sync()
+{
+    if (xcb_connection_t* c = connection()) {
+        const Reply<xcb_get_input_focus_reply_t> reply(
+            xcb_get_input_focus_reply(c, xcb_get_input_focus(c), nullptr));
+    }
+}
+
 bool windowManagerRunning()
 {
     xcb_connection_t* c = connection();

@@ -27,6 +27,10 @@ namespace zentaro::platform::x11 {
 /// Whether the program runs on an X server (X11 or XWayland).
 bool onX11();
 
+/// Sends what is queued and waits until the X server has handled it (a
+/// round trip).
+void sync();
+
 /// Whether a window manager announces itself (_NET_SUPPORTING_WM_CHECK).
 bool windowManagerRunning();
 
