@@ -291,9 +291,22 @@ bool isPlacedAndSettled(XConnection& x, XId window)
     }
     if (windowManagerRunning(x)) {
         // The window manager has framed it once it announces the extents.
-        const auto extents = frameExtents(x, window);
-        if (!extents || extents->top() <= 0) {
-            return false;
+        // One that draws its frames outside the X server and says it sets no
+        // extents (wlroots' X window manager) has placed the window once it
+        // has taken it up (WM_STATE Normal).
+        const auto supported = cardinalProperty(x, x.root(), "_NET_SUPPORTED", XA_ATOM);
+        const bool setsExtents = std::find(supported.begin(), supported.end(),
+                                           x.atom("_NET_FRAME_EXTENTS")) != supported.end();
+        if (setsExtents) {
+            const auto extents = frameExtents(x, window);
+            if (!extents || extents->top() <= 0) {
+                return false;
+            }
+        } else {
+            const auto state = cardinalProperty(x, window, "WM_STATE", x.atom("WM_STATE"));
+            if (state.empty() || state.front() != NormalState) {
+                return false;
+            }
         }
     }
     // Settled: the same place on two reads in a row.
