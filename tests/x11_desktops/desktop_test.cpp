@@ -65,6 +65,11 @@ constexpr int kMainWindowShadowPixels = 96;
 /// the pixels settle within this time.
 constexpr std::chrono::milliseconds kSettleWait{8000};
 
+/// Why a check of "above" is skipped where the window manager does not list
+/// it in _NET_SUPPORTED: wlroots' X window manager (labwc, sway) takes no
+/// "above" from X11 clients.
+constexpr const char* kNoAbove = "the window manager lists no _NET_WM_STATE_ABOVE on ";
+
 /// One reticle of the menu: its place on the menu and its window's name.
 struct MenuDesign
 {
@@ -98,6 +103,60 @@ std::string desktop()
 bool isWaylandSession()
 {
     return std::getenv("WAYLAND_DISPLAY") != nullptr;
+}
+
+/// Whether the session's compositor is a wlroots one (labwc, sway): grim
+/// takes a picture of its output there, and swaymsg drives sway's own
+/// pointer.
+bool isWlrootsSession()
+{
+    return desktop() == "labwc" || desktop() == "sway";
+}
+
+/// What the screen shows in `area` (root coordinates): the X server's root
+/// window, or in a wlroots session the compositor's output as grim takes it
+/// (XWayland's root, one output at the origin, has the output's
+/// coordinates). A null image when it cannot be had.
+QImage grabShownScreen(XConnection& x, const QRect& area)
+{
+    if (!isWlrootsSession()) {
+        return grabScreen(x, area);
+    }
+    const char* runtime = std::getenv("XDG_RUNTIME_DIR");
+    const std::string path =
+        std::string(runtime != nullptr ? runtime : "/tmp") + "/zentaro-test-output.png";
+    const auto status = runToEnd({"grim", "-t", "png", path}, kDefaultWait);
+    if (!status || !status->isSuccess()) {
+        return {};
+    }
+    const QImage output(QString::fromStdString(path));
+    if (output.isNull() || !output.rect().contains(area)) {
+        return {};
+    }
+    return output.copy(area).convertToFormat(QImage::Format_RGB32);
+}
+
+/// Whether the window manager lists `atom` in its _NET_SUPPORTED.
+bool windowManagerSupports(XConnection& x, const char* atom)
+{
+    const auto supported = cardinalProperty(x, x.root(), "_NET_SUPPORTED", XA_ATOM);
+    return std::find(supported.begin(), supported.end(), x.atom(atom)) != supported.end();
+}
+
+/// Drives sway's own pointer (swaymsg seat ... cursor), as a mouse would:
+/// `action` is "set X Y", "move DX DY", "press button1" or "release button1".
+::testing::AssertionResult swayCursor(const std::string& action)
+{
+    std::vector<std::string> argv{"swaymsg", "seat", "seat0", "cursor"};
+    std::istringstream words(action);
+    for (std::string word; words >> word;) {
+        argv.push_back(word);
+    }
+    const auto status = runToEnd(argv, kDefaultWait);
+    if (!status || !status->isSuccess()) {
+        return ::testing::AssertionFailure() << "swaymsg seat seat0 cursor " << action << " failed";
+    }
+    return ::testing::AssertionSuccess();
 }
 
 std::string hexId(XId window)
@@ -344,7 +403,7 @@ TEST_P(DesignTest, BothTogglesKeepTheClientOriginAndSize)
 
 TEST_P(DesignTest, OnlyTheElementsShowOverTheBackdrop)
 {
-    if (isWaylandSession()) {
+    if (isWaylandSession() && !isWlrootsSession()) {
         GTEST_SKIP() << "XWayland is rootless: its root window holds no picture of what the "
                         "compositor shows (checked by hand)";
     }
@@ -380,7 +439,7 @@ TEST_P(DesignTest, OnlyTheElementsShowOverTheBackdrop)
     QImage seen;
     const bool settled = waitUntil(
         [&] {
-            seen = grabScreen(x_, area);
+            seen = grabShownScreen(x_, area);
             if (seen.isNull()) {
                 return false;
             }
@@ -418,6 +477,9 @@ INSTANTIATE_TEST_SUITE_P(Designs, DesignTest, ::testing::Values(kCroceRossa, kPu
 
 TEST_F(DesktopTest, MaximisedBothTogglesKeepTheClientOriginAndSize)
 {
+    if (desktop() == "sway") {
+        GTEST_SKIP() << "sway maximises no floating window (it has no maximised state)";
+    }
     ASSERT_TRUE(open(kCroceRossa));
     const XId window = driver_->window();
     const auto windowedSize = driver_->size();
@@ -444,6 +506,9 @@ TEST_F(DesktopTest, MaximisedBothTogglesKeepTheClientOriginAndSize)
 
 TEST_F(DesktopTest, AlwaysOnTopSurvivesBothToggles)
 {
+    if (!windowManagerSupports(x_, "_NET_WM_STATE_ABOVE")) {
+        GTEST_SKIP() << kNoAbove << desktop();
+    }
     ASSERT_TRUE(open(kCroceRossa));
     const XId window = driver_->window();
     ASSERT_TRUE(keepAbove());
@@ -527,6 +592,9 @@ private:
 
 TEST_F(DesktopTest, AKeptAboveTransparentReticleStaysOverAFocusedFullScreenWindow)
 {
+    if (!windowManagerSupports(x_, "_NET_WM_STATE_ABOVE")) {
+        GTEST_SKIP() << kNoAbove << desktop();
+    }
     ASSERT_TRUE(open(kCroceRossa));
     const XId window = driver_->window();
     ASSERT_TRUE(keepAbove());
@@ -706,6 +774,9 @@ TEST_P(DragTest, ALeftDragOnABarMovesTheWindowWithThePointer)
     const bool transparent = GetParam() != DragCase::Windowed;
     ASSERT_TRUE(open(kCroceRossa));
     if (GetParam() == DragCase::TransparentKeptAbove) {
+        if (!windowManagerSupports(x_, "_NET_WM_STATE_ABOVE")) {
+            GTEST_SKIP() << kNoAbove << desktop();
+        }
         ASSERT_TRUE(keepAbove());
     }
     if (transparent) {
@@ -783,6 +854,29 @@ TEST_P(DragTest, ALeftDragOnABarMovesTheWindowWithThePointer)
         }
         ASSERT_TRUE(waitUntil(followed)) << describeFollowed();
         ASSERT_TRUE(pointer.release());
+    } else if (desktop() == "sway") {
+        // sway's own pointer, which its move follows; XWayland learns of
+        // each motion from sway.
+        MoveRequestWatch moveRequests;
+        ASSERT_TRUE(swayCursor("set " + std::to_string(pressedAt.x()) + " " +
+                               std::to_string(pressedAt.y())));
+        ASSERT_TRUE(waitUntil([&] { return driver_->pointer().position() == pressedAt; }))
+            << "XWayland has the pointer at " << toString(driver_->pointer().position())
+            << ", not at " << toString(std::optional(pressedAt));
+        ASSERT_TRUE(swayCursor("press button1"));
+        const std::string stepMove =
+            "move " + std::to_string(step.x()) + " " + std::to_string(step.y());
+        ASSERT_TRUE(swayCursor(stepMove));
+        if (!ownMove) {
+            ASSERT_TRUE(moveRequests.waitForMove(driver_->window()))
+                << "the program asked for no move on " << desktop() << "; "
+                << driver_->describeState();
+        }
+        for (int i = 2; i <= kSteps; ++i) {
+            ASSERT_TRUE(swayCursor(stepMove)) << "step " << i;
+        }
+        ASSERT_TRUE(waitUntil(followed)) << describeFollowed();
+        ASSERT_TRUE(swayCursor("release button1"));
     } else {
         Pointer& pointer = driver_->pointer();
         ASSERT_TRUE(pointer.moveTo(pressedAt));
