@@ -262,11 +262,13 @@ std::optional<QMargins> frameMargins(XConnection& x, XId window)
 bool windowManagerRoundTrip(XConnection& x)
 {
     // Never mapped, and one pixel that becomes two: the request changes the
-    // window, so the X server reports it once granted.
+    // window, so the X server reports it once granted. An input-output
+    // window: wlroots' X window manager (0.15) leaves an input-only one's
+    // requests unanswered.
     XSetWindowAttributes attributes{};
     attributes.event_mask = StructureNotifyMask;
     const Window probe = XCreateWindow(x.display(), x.root(), -10, -10, 1, 1, 0, CopyFromParent,
-                                       InputOnly, CopyFromParent, CWEventMask, &attributes);
+                                       InputOutput, CopyFromParent, CWEventMask, &attributes);
     XResizeWindow(x.display(), probe, 2, 2);
     x.sync();
     const bool answered = waitUntil([&] {
