@@ -1,6 +1,8 @@
 #include "platform/platform.h"
 
 #include "platform/frame_keeper.h"
+#include "platform/window_manager_quirks.h"
+#include "platform/x11_window.h"
 
 #include <QApplication>
 #include <QDesktopServices>
@@ -179,6 +181,11 @@ void clearRegion(QWidget& window)
     window.clearMask();
     clearNativeInputShape(window);
     window.update();
+}
+
+bool regionNeedsTransparentPixels()
+{
+    return x11::onX11() && showsPixelsOutsideTheShape(x11::windowManagerName());
 }
 
 void setFramed(QWidget& window, bool framed)

@@ -105,6 +105,9 @@ private:
     bool pressIsDoubleClick_ = false;
     // The device pixel ratio the transparent region was built for.
     double shapedRatio_ = 0;
+    // Set while the window paints the transparent state's pixels outside the
+    // elements before it is given the region (a visual with alpha only).
+    bool clearingOutsideElements_ = false;
     // Set while the window follows the pointer itself because the window
     // system refused the move. It follows from the press (pointer and client
     // area positions there, global pixels), so the pressed pixel stays under
