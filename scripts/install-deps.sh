@@ -34,21 +34,19 @@ bookworm)
     # (scripts/check-format.sh names the same one).
     clang_format=clang-format-19
     # The wlroots sessions of make desktops: Debian 12 packages sway but
-    # neither labwc nor wlrctl (the sway session drives its pointer with
-    # swaymsg).
+    # not labwc.
     wlroots_desktops=(sway grim)
     ;;
 trixie)
     known_release=1
     clang_format=clang-format-19
-    # labwc (Raspberry Pi OS's compositor) and wlrctl, which drives labwc's
-    # pointer through the wlroots virtual pointer protocol.
-    wlroots_desktops=(sway grim labwc wlrctl)
+    # The wlroots sessions: sway, and labwc (Raspberry Pi OS's compositor).
+    wlroots_desktops=(sway grim labwc)
     ;;
 *)
     known_release=0
     clang_format=clang-format-19
-    wlroots_desktops=(sway grim labwc wlrctl)
+    wlroots_desktops=(sway grim labwc)
     ;;
 esac
 
@@ -89,8 +87,9 @@ if [[ $mode == --desktops ]]; then
         # MATE's and Cinnamon's window managers, with the settings schemas
         # and theme they abort without
         marco mate-settings-daemon-common mate-themes muffin cinnamon-settings-daemon
-        # the wlroots compositors, and grim for pictures of their output
-        "${wlroots_desktops[@]}"
+        # the wlroots compositors, grim for pictures of their output, and
+        # libwayland-client's headers for the tests' virtual pointer
+        "${wlroots_desktops[@]}" libwayland-dev
     )
 fi
 

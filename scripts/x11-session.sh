@@ -26,7 +26,7 @@
 #                   1280x720 (labwc has no setting of its own for it)
 #   sway            sway, headless wlroots, 1600x1000, with XWayland, and
 #                   the window rule that floats the program's windows
-#                   (README, "Desktops")
+#                   (README)
 # The session waits, with a bound, until the window manager owns the screen
 # and manages a new window, and for the compositing ones until compositing
 # is on (the _NET_WM_CM_S0 selection has an owner). Every desktop but
@@ -418,19 +418,21 @@ if [[ $wayland -eq 1 ]]; then
         } >"$session_dir/config/sway/config"
         compositor=(sway --config "$session_dir/config/sway/config")
         # sway 1.7 (Debian 12) refuses to start where it could become root
-        # again. As root it runs in a user namespace of its own where root
-        # is an ordinary user's ids and root itself is not mapped (its files
-        # are still root's outside); unmapped ids would not do, as the X
-        # server sets its own group id again before it runs xkbcomp.
-        if [[ $(id -u) -eq 0 ]]; then
+        # again (1.8 and later start). As root it runs in a user namespace
+        # of its own where root is an ordinary user's ids and root itself is
+        # not mapped (its files are still root's outside); unmapped ids
+        # would not do, as the X server sets its own group id again before
+        # it runs xkbcomp.
+        if [[ $(id -u) -eq 0 && $(sway --version) =~ version\ 1\.([0-9]+) ]] &&
+            ((BASH_REMATCH[1] < 8)); then
             compositor=(unshare --user --map-user=1000 --map-group=1000 "${compositor[@]}")
             in_user_namespace=1
         fi ;;
     esac
     # The compositor sends its children's output to its own log: the
     # command writes to this script's output again, through its /proc
-    # entries, or from a user namespace (where those are out of reach)
-    # through two pipes.
+    # entries (appending: a file there is not truncated), or from a user
+    # namespace (where those are out of reach) through two pipes.
     command_out=/proc/$$/fd/1
     command_err=/proc/$$/fd/2
     if [[ $in_user_namespace -eq 1 ]]; then
@@ -444,7 +446,7 @@ if [[ $wayland -eq 1 ]]; then
     fi
     {
         echo '#!/bin/sh'
-        printf 'exec </dev/null >%q 2>%q\n' "$command_out" "$command_err"
+        printf 'exec </dev/null >>%q 2>>%q\n' "$command_out" "$command_err"
         printf 'exec %q --inside-wayland-session %q --' "$(readlink -f "$0")" "$status_file"
         printf ' %q' "$@"
         echo

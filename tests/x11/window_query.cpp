@@ -273,8 +273,11 @@ bool windowManagerRoundTrip(XConnection& x)
     x.sync();
     const bool answered = waitUntil([&] {
         XEvent event{};
+        // Whatever size it grants: labwc keeps a window at least as wide as
+        // its title bar's buttons and LAB_MIN_VIEW_HEIGHT high
+        // (view_adjust_size, labwc 0.8).
         while (XCheckTypedWindowEvent(x.display(), probe, ConfigureNotify, &event) == True) {
-            if (event.xconfigure.width == 2) {
+            if (event.xconfigure.width != 1 || event.xconfigure.height != 1) {
                 return true;
             }
         }

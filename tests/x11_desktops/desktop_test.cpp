@@ -6,9 +6,9 @@
 // on top" survives the toggles, a window chosen from the menu comes to the
 // front and is active, a bar drags the window, and "X" ends the program.
 #include "child_process.h"
+#include "compositor_pointer_client.h"
 #include "design_geometry.h"
 #include "move_request_watch.h"
-#include "mutter_pointer_client.h"
 #include "pointer.h"
 #include "process_windows.h"
 #include "regions.h"
@@ -41,6 +41,7 @@
 // Xlib last: its macros (None, Bool) would clash with the headers above.
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
+#include <X11/Xutil.h>
 
 namespace zentaro::x11test {
 namespace {
@@ -106,7 +107,7 @@ bool isWaylandSession()
 }
 
 /// Whether the session's compositor is a wlroots one (labwc, sway): grim
-/// takes a picture of its output there, and swaymsg drives sway's own
+/// takes a picture of its output there, and wlr_pointer drives its own
 /// pointer.
 bool isWlrootsSession()
 {
@@ -143,21 +144,17 @@ bool windowManagerSupports(XConnection& x, const char* atom)
     return std::find(supported.begin(), supported.end(), x.atom(atom)) != supported.end();
 }
 
-/// Drives sway's own pointer (swaymsg seat ... cursor), as a mouse would:
-/// `action` is "set X Y", "move DX DY", "press button1" or "release button1".
-::testing::AssertionResult swayCursor(const std::string& action)
+#ifdef ZENTARO_WLR_POINTER
+/// The wlroots session's virtual pointer, made once for the whole run and
+/// before the first program starts: XWayland adds an input device for it,
+/// and Qt takes no press from a device that appeared after it started.
+CompositorPointerClient& wlrootsPointer(XConnection& x)
 {
-    std::vector<std::string> argv{"swaymsg", "seat", "seat0", "cursor"};
-    std::istringstream words(action);
-    for (std::string word; words >> word;) {
-        argv.push_back(word);
-    }
-    const auto status = runToEnd(argv, kDefaultWait);
-    if (!status || !status->isSuccess()) {
-        return ::testing::AssertionFailure() << "swaymsg seat seat0 cursor " << action << " failed";
-    }
-    return ::testing::AssertionSuccess();
+    static CompositorPointerClient pointer(
+        {ZENTARO_WLR_POINTER, std::to_string(x.screenWidth()), std::to_string(x.screenHeight())});
+    return pointer;
 }
+#endif
 
 std::string hexId(XId window)
 {
@@ -211,11 +208,32 @@ protected:
         const unsigned long desktopType = x_.atom("_NET_WM_WINDOW_TYPE_DESKTOP");
         XChangeProperty(x_.display(), backdrop_->id(), x_.atom("_NET_WM_WINDOW_TYPE"), XA_ATOM, 32,
                         PropModeReplace, reinterpret_cast<const unsigned char*>(&desktopType), 1);
+        // Its place the user's own, and no decorations: labwc places a
+        // window without a place by its policy (at the pointer, or centred),
+        // and puts a title bar on a desktop window, the client below it.
+        // _MOTIF_WM_HINTS: flags (decorations given), functions,
+        // decorations (none), input mode, status.
+        const unsigned long noDecorations[5] = {2, 0, 0, 0, 0};
+        const Atom motifHints = x_.atom("_MOTIF_WM_HINTS");
+        XChangeProperty(x_.display(), backdrop_->id(), motifHints, motifHints, 32, PropModeReplace,
+                        reinterpret_cast<const unsigned char*>(noDecorations), 5);
+        XSizeHints hints{};
+        hints.flags = USPosition | USSize;
+        hints.width = x_.screenWidth();
+        hints.height = x_.screenHeight();
+        XSetWMNormalHints(x_.display(), backdrop_->id(), &hints);
         backdrop_->map();
         ASSERT_TRUE(waitUntil([&] {
             return isViewable(x_, backdrop_->id()) &&
                    rootPosition(x_, backdrop_->id()) == QPoint(0, 0);
-        })) << "the backdrop is not shown over the whole screen";
+        })) << "the backdrop is not shown over the whole screen: "
+            << (isViewable(x_, backdrop_->id()) ? "viewable" : "not viewable") << " at "
+            << toString(rootPosition(x_, backdrop_->id()));
+#ifdef ZENTARO_WLR_POINTER
+        if (isWlrootsSession()) {
+            wlrootsPointer(x_);
+        }
+#endif
         session_.emplace(x_);
         ASSERT_TRUE(session_->waitForMainWindow());
     }
@@ -834,7 +852,7 @@ TEST_P(DragTest, ALeftDragOnABarMovesTheWindowWithThePointer)
     // all show: a window manager may hold the window at a screen edge for
     // the first pixels (IceWM).
     if (desktop() == "gnome-wayland") {
-        MutterPointerClient pointer(ZENTARO_MUTTER_POINTER);
+        CompositorPointerClient pointer({"/usr/bin/python3", ZENTARO_MUTTER_POINTER});
         MoveRequestWatch moveRequests;
         // Pressed once XWayland has the pointer over the bar: it learns of
         // the pointer's place from the compositor, after the motion.
@@ -854,29 +872,37 @@ TEST_P(DragTest, ALeftDragOnABarMovesTheWindowWithThePointer)
         }
         ASSERT_TRUE(waitUntil(followed)) << describeFollowed();
         ASSERT_TRUE(pointer.release());
-    } else if (desktop() == "sway") {
-        // sway's own pointer, which its move follows; XWayland learns of
-        // each motion from sway.
+    } else if (isWlrootsSession()) {
+#ifdef ZENTARO_WLR_POINTER
+        CompositorPointerClient& pointer = wlrootsPointer(x_);
         MoveRequestWatch moveRequests;
-        ASSERT_TRUE(swayCursor("set " + std::to_string(pressedAt.x()) + " " +
-                               std::to_string(pressedAt.y())));
+        // XWayland learns of the pointer's place from the compositor, after
+        // the motion. The pointer comes onto the bar from a pixel beside it,
+        // as a hand's does: a press straight after the motion that brings
+        // the pointer into the window starts no drag (sway 1.7 with
+        // XWayland 22.1).
+        const QPoint beside = pressedAt - QPoint(1, 0);
+        ASSERT_TRUE(pointer.moveTo(beside));
+        ASSERT_TRUE(waitUntil([&] { return driver_->pointer().position() == beside; }));
+        ASSERT_TRUE(pointer.moveTo(pressedAt));
         ASSERT_TRUE(waitUntil([&] { return driver_->pointer().position() == pressedAt; }))
             << "XWayland has the pointer at " << toString(driver_->pointer().position())
             << ", not at " << toString(std::optional(pressedAt));
-        ASSERT_TRUE(swayCursor("press button1"));
-        const std::string stepMove =
-            "move " + std::to_string(step.x()) + " " + std::to_string(step.y());
-        ASSERT_TRUE(swayCursor(stepMove));
+        ASSERT_TRUE(pointer.press());
+        ASSERT_TRUE(pointer.moveBy(step));
         if (!ownMove) {
             ASSERT_TRUE(moveRequests.waitForMove(driver_->window()))
                 << "the program asked for no move on " << desktop() << "; "
                 << driver_->describeState();
         }
         for (int i = 2; i <= kSteps; ++i) {
-            ASSERT_TRUE(swayCursor(stepMove)) << "step " << i;
+            ASSERT_TRUE(pointer.moveBy(step)) << "step " << i;
         }
         ASSERT_TRUE(waitUntil(followed)) << describeFollowed();
-        ASSERT_TRUE(swayCursor("release button1"));
+        ASSERT_TRUE(pointer.release());
+#else
+        GTEST_SKIP() << "wlr_pointer was not built (libwayland-client's headers missing)";
+#endif
     } else {
         Pointer& pointer = driver_->pointer();
         ASSERT_TRUE(pointer.moveTo(pressedAt));
@@ -932,6 +958,25 @@ INSTANTIATE_TEST_SUITE_P(States, DragTest,
                              }
                              return "";
                          });
+
+// ---- The close request of task bars and pagers ---------------------------------------------
+
+TEST_F(DesktopTest, ACloseRequestClosesTheReticleAndThenTheMainWindowEndsTheProgram)
+{
+    // As a task bar sends it (wmctrl -c: _NET_CLOSE_WINDOW); wlroots' X
+    // window manager leaves it to the program.
+    ASSERT_TRUE(open(kCroceRossa));
+    const XId reticle = driver_->window();
+    ASSERT_TRUE(session_->requestClose(reticle));
+    EXPECT_TRUE(waitUntil([&] { return !windowExists(x_, reticle); }))
+        << "the reticle is still there on " << desktop();
+    EXPECT_FALSE(session_->process().exitStatus()) << "the program ended with the main window open";
+    ASSERT_TRUE(session_->requestClose(session_->mainWindow()));
+    const auto status = session_->process().waitForExit(kDefaultWait);
+    ASSERT_TRUE(status) << "the program still runs on " << desktop();
+    EXPECT_TRUE(status->exited) << "ended by signal " << status->signal;
+    EXPECT_EQ(status->code, 0);
+}
 
 // ---- "X" -----------------------------------------------------------------------------------
 
