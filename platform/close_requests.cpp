@@ -7,6 +7,9 @@
 #include <QPointer>
 #include <QWidget>
 
+#include <algorithm>
+#include <array>
+#include <cstddef>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
@@ -48,6 +51,9 @@ public:
           closeWindow_(internAtom(connection, "_NET_CLOSE_WINDOW")),
           supported_(internAtom(connection, "_NET_SUPPORTED"))
     {
+        for (std::size_t i = 0; i < kWindowManagerRequests.size(); ++i) {
+            windowManagerRequests_[i] = internAtom(connection, kWindowManagerRequests[i]);
+        }
         // A client message sent to the root for the window manager reaches
         // every client that selects SubstructureNotify there. Qt selects
         // events on the root of its own: they are kept.
@@ -70,11 +76,15 @@ public:
         }
         const auto* request = static_cast<const xcb_client_message_event_t*>(message);
         if (request->type != closeWindow_) {
-            return false;
+            // The other requests to the window manager now reach the program
+            // as well, naming its windows (its own moves among them); Qt
+            // would warn of each as a message it does not know.
+            return std::find(windowManagerRequests_.begin(), windowManagerRequests_.end(),
+                             request->type) != windowManagerRequests_.end();
         }
         QWidget* window = topLevelWithId(request->window);
         if (window == nullptr || windowManagerCloses()) {
-            return false;
+            return true;
         }
         // Closed from the event loop, not from inside Qt's event dispatch:
         // the close may delete the window.
@@ -123,10 +133,19 @@ private:
         return false;
     }
 
+    /// The client messages that EWMH and ICCCM send to the root for the
+    /// window manager alone, besides the close request.
+    static constexpr std::array<const char*, 8> kWindowManagerRequests = {
+        "_NET_WM_MOVERESIZE",  "_NET_MOVERESIZE_WINDOW",
+        "_NET_ACTIVE_WINDOW",  "_NET_REQUEST_FRAME_EXTENTS",
+        "_NET_RESTACK_WINDOW", "_NET_WM_DESKTOP",
+        "WM_CHANGE_STATE",     "_KDE_WM_CHANGE_STATE"};
+
     xcb_connection_t* connection_;
     xcb_window_t root_;
     xcb_atom_t closeWindow_;
     xcb_atom_t supported_;
+    std::array<xcb_atom_t, kWindowManagerRequests.size()> windowManagerRequests_{};
 };
 
 } // namespace
