@@ -262,13 +262,19 @@ std::optional<QMargins> frameMargins(XConnection& x, XId window)
 bool windowManagerRoundTrip(XConnection& x)
 {
     // Never mapped, and one pixel that becomes two: the request changes the
-    // window, so the X server reports it once granted. An input-output
-    // window: wlroots' X window manager (0.15) leaves an input-only one's
-    // requests unanswered.
+    // window, so the X server reports it once granted. An input-only window,
+    // but where the window manager sets no frame extents (wlroots' X window
+    // manager, which leaves an input-only window's requests unanswered):
+    // with an input-output one the maximised toggle check failed on Mutter
+    // 48 (Debian 13), which passed with an input-only one.
+    const auto supported = cardinalProperty(x, x.root(), "_NET_SUPPORTED", XA_ATOM);
+    const bool inputOnly = std::find(supported.begin(), supported.end(),
+                                     x.atom("_NET_FRAME_EXTENTS")) != supported.end();
     XSetWindowAttributes attributes{};
     attributes.event_mask = StructureNotifyMask;
     const Window probe = XCreateWindow(x.display(), x.root(), -10, -10, 1, 1, 0, CopyFromParent,
-                                       InputOutput, CopyFromParent, CWEventMask, &attributes);
+                                       inputOnly ? InputOnly : InputOutput, CopyFromParent,
+                                       CWEventMask, &attributes);
     XResizeWindow(x.display(), probe, 2, 2);
     x.sync();
     const bool answered = waitUntil([&] {
