@@ -1,6 +1,7 @@
 #include "platform/platform.h"
 
 #include "platform/frame_keeper.h"
+#include "platform/window_manager_quirks.h"
 #include "platform/x11_window.h"
 
 #include <QApplication>
@@ -101,6 +102,11 @@ void clearRegion(QWidget& window)
     window.clearMask();
     x11::clearInputShape(window);
     window.update();
+}
+
+bool regionNeedsTransparentPixels()
+{
+    return x11::onX11() && showsPixelsOutsideTheShape(x11::windowManagerName());
 }
 
 void setFramed(QWidget& window, bool framed)

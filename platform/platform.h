@@ -47,6 +47,13 @@ QRegion logicalCover(std::span<const IntRect> bandedDeviceRects, double devicePi
 /// Removes the region: the whole window shows again, at any size.
 void clearRegion(QWidget& window);
 
+/// Whether the compositor shows a shaped window's pixels outside its region
+/// (see showsPixelsOutsideTheShape): a window that is given a region there
+/// must have a visual with alpha (Qt::WA_TranslucentBackground, set before
+/// its native window is made) and paint those pixels transparent. Asked
+/// once the application exists.
+bool regionNeedsTransparentPixels();
+
 // ---- Frames -------------------------------------------------------------------
 
 /// Shows `window` with or without the window manager's frame, keeping its

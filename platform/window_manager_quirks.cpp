@@ -16,4 +16,9 @@ bool keepsAboveWindowsOverFullScreen(std::string_view windowManagerName)
     return false;
 }
 
+bool showsPixelsOutsideTheShape(std::string_view windowManagerName)
+{
+    return windowManagerName == "wlroots wm";
+}
+
 } // namespace zentaro::platform

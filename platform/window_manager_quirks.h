@@ -19,4 +19,13 @@ namespace zentaro::platform {
 /// not manage (they read no _GTK_FRAME_EXTENTS of it).
 bool keepsAboveWindowsOverFullScreen(std::string_view windowManagerName);
 
+/// Whether the compositor shows an X window's own pixels outside its
+/// bounding shape, so that a shaped window must paint them transparent
+/// through a visual with alpha. wlroots' X window manager ("wlroots wm", for
+/// sway and labwc) hands the compositor XWayland's buffer of the whole
+/// window, which it draws as it is: it reads no X Shape (wlroots 0.15 in
+/// Debian 12, 0.18 in Debian 13). Mutter and KWin apply the shape
+/// themselves, and on X11 the X server does.
+bool showsPixelsOutsideTheShape(std::string_view windowManagerName);
+
 } // namespace zentaro::platform

@@ -386,19 +386,26 @@ FrameEvent classifyEvent(const QWidget& window, const void* xcbEvent, const Watc
     if (id == 0 || event == nullptr) {
         return FrameEvent::None;
     }
+    // The window's own structure events only: the program also selects
+    // the root's substructure (close requests), which brings copies of
+    // those of its windows that lie on the root, and its own synthetic
+    // UnmapNotify of a withdrawal.
     switch (event->response_type & ~0x80) {
-    case XCB_CONFIGURE_NOTIFY:
-        return reinterpret_cast<const xcb_configure_notify_event_t*>(event)->window == id
-                   ? FrameEvent::Configured
-                   : FrameEvent::None;
-    case XCB_REPARENT_NOTIFY:
-        return reinterpret_cast<const xcb_reparent_notify_event_t*>(event)->window == id
-                   ? FrameEvent::Answered
-                   : FrameEvent::None;
-    case XCB_UNMAP_NOTIFY:
-        return reinterpret_cast<const xcb_unmap_notify_event_t*>(event)->window == id
-                   ? FrameEvent::Withdrawing
-                   : FrameEvent::None;
+    case XCB_CONFIGURE_NOTIFY: {
+        const auto* configure = reinterpret_cast<const xcb_configure_notify_event_t*>(event);
+        return configure->window == id && configure->event == id ? FrameEvent::Configured
+                                                                 : FrameEvent::None;
+    }
+    case XCB_REPARENT_NOTIFY: {
+        const auto* reparent = reinterpret_cast<const xcb_reparent_notify_event_t*>(event);
+        return reparent->window == id && reparent->event == id ? FrameEvent::Answered
+                                                               : FrameEvent::None;
+    }
+    case XCB_UNMAP_NOTIFY: {
+        const auto* unmap = reinterpret_cast<const xcb_unmap_notify_event_t*>(event);
+        return unmap->window == id && unmap->event == id ? FrameEvent::Withdrawing
+                                                         : FrameEvent::None;
+    }
     case XCB_PROPERTY_NOTIFY: {
         const auto* property = reinterpret_cast<const xcb_property_notify_event_t*>(event);
         if (property->window != id) {
@@ -425,7 +432,7 @@ std::optional<QRect> reportedClientRect(const QWidget& window, const void* xcbEv
         return std::nullopt;
     }
     const auto* configure = reinterpret_cast<const xcb_configure_notify_event_t*>(event);
-    if (configure->window != id) {
+    if (configure->window != id || configure->event != id) {
         return std::nullopt;
     }
     return QRect(configure->x, configure->y, configure->width, configure->height);

@@ -69,6 +69,11 @@ ReticleWindow::ReticleWindow(const ReticleDesign& design)
     setAttribute(Qt::WA_DeleteOnClose);
     // Every pixel is painted by paintEvent: no system background first.
     setAttribute(Qt::WA_OpaquePaintEvent);
+    // Where the compositor shows the pixels outside the region, those of the
+    // transparent state are painted transparent, through a visual with alpha.
+    if (platform::regionNeedsTransparentPixels()) {
+        setAttribute(Qt::WA_TranslucentBackground);
+    }
     setWindowTitle(toQString(design_.caption));
     setWindowIcon(platform::commonIcon());
     // On a screen of another device pixel ratio the elements are painted on
@@ -119,6 +124,13 @@ void ReticleWindow::ShapeWindow(bool transparent)
 {
     if (transparent) {
         shapedRatio_ = devicePixelRatioF();
+        if (testAttribute(Qt::WA_TranslucentBackground)) {
+            // Qt paints only inside a window's region once it has one: the
+            // pixels outside the elements are made transparent before.
+            clearingOutsideElements_ = true;
+            repaint();
+            clearingOutsideElements_ = false;
+        }
         platform::showShaped(*this, transparentDeviceRects());
     } else {
         platform::showFramed(*this);
@@ -179,6 +191,14 @@ void ReticleWindow::paintEvent(QPaintEvent* /*event*/)
     }
     QPainter painter(this);
     paintDesign(painter, design_, PaintOptions{dpi_, toggleCaption_});
+    if ((isTransparent_ || clearingOutsideElements_) &&
+        testAttribute(Qt::WA_TranslucentBackground)) {
+        // Outside the elements nothing shows, whether or not the compositor
+        // reads the region.
+        painter.setClipRegion(QRegion(rect()).subtracted(transparentRegion()));
+        painter.setCompositionMode(QPainter::CompositionMode_Source);
+        painter.fillRect(rect(), Qt::transparent);
+    }
 }
 
 void ReticleWindow::mousePressEvent(QMouseEvent* event)

@@ -100,6 +100,9 @@ private:
     bool pressIsDoubleClick_ = false;
     // The device pixel ratio the transparent region was built for.
     double shapedRatio_ = 0;
+    // Set while the window paints the transparent state's pixels outside the
+    // elements before it is given the region (a visual with alpha only).
+    bool clearingOutsideElements_ = false;
     // The drag on a bar that moves the window.
     platform::MoveGesture moveGesture_;
 };

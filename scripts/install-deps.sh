@@ -8,7 +8,7 @@
 # --run        only what building and running the program need (make run)
 # --desktops   everything, plus the desktops that only `make desktops` runs
 #              (KWin, Xfce's, MATE's and Cinnamon's window managers, the
-#              Wayland sessions)
+#              Wayland sessions: Mutter, KWin, labwc and sway)
 #
 # Debian 12 (bookworm) and 13 (trixie) are known. On another release every
 # package is looked up first: when some cannot be found, the script names
@@ -27,16 +27,26 @@ esac
 # ---- What differs between the releases: here and nowhere else ----------------------
 codename=$(. /etc/os-release 2>/dev/null && echo "${VERSION_CODENAME:-}")
 case $codename in
-bookworm | trixie)
+bookworm)
     known_release=1
     # The source format check's clang-format: one major version on every
     # release, since each lays some constructs out in its own way
     # (scripts/check-format.sh names the same one).
     clang_format=clang-format-19
+    # The wlroots sessions of make desktops: Debian 12 packages sway but
+    # not labwc.
+    wlroots_desktops=(sway grim)
+    ;;
+trixie)
+    known_release=1
+    clang_format=clang-format-19
+    # The wlroots sessions: sway, and labwc (Raspberry Pi OS's compositor).
+    wlroots_desktops=(sway grim labwc)
     ;;
 *)
     known_release=0
     clang_format=clang-format-19
+    wlroots_desktops=(sway grim labwc)
     ;;
 esac
 
@@ -77,6 +87,9 @@ if [[ $mode == --desktops ]]; then
         # MATE's and Cinnamon's window managers, with the settings schemas
         # and theme they abort without
         marco mate-settings-daemon-common mate-themes muffin cinnamon-settings-daemon
+        # the wlroots compositors, grim for pictures of their output, and
+        # libwayland-client's headers for the tests' virtual pointer
+        "${wlroots_desktops[@]}" libwayland-dev
     )
 fi
 

@@ -21,6 +21,12 @@
 #                   with XWayland; no Xvfb
 #   plasma-wayland  KWin as a virtual Wayland compositor, 1600x1000, with
 #                   XWayland; no Xvfb
+#   labwc           labwc (Raspberry Pi OS's compositor), headless wlroots,
+#                   with XWayland; its output is wlroots' headless default,
+#                   1280x720 (labwc has no setting of its own for it)
+#   sway            sway, headless wlroots, 1600x1000, with XWayland, and
+#                   the window rule that floats the program's windows
+#                   (README)
 # The session waits, with a bound, until the window manager owns the screen
 # and manages a new window, and for the compositing ones until compositing
 # is on (the _NET_WM_CM_S0 selection has an owner). Every desktop but
@@ -65,7 +71,7 @@ readonly kStartTimeoutSeconds=15
 readonly kCompositorStartTimeoutSeconds=40
 readonly kStopTimeoutSeconds=5
 readonly kSkipStatus=77
-readonly kDesktops="openbox xfwm4 kwin-x11 mutter-x11 icewm marco muffin picom-sample picom-shadow gnome-wayland plasma-wayland"
+readonly kDesktops="openbox xfwm4 kwin-x11 mutter-x11 icewm marco muffin picom-sample picom-shadow gnome-wayland plasma-wayland labwc sway"
 readonly kPicomSampleConfig=/usr/share/doc/picom/examples/picom.sample.conf
 # The distribution's python with its modules (python3-xlib), not one that a
 # PATH entry may put first.
@@ -243,6 +249,8 @@ muffin) compositing=1; tools=(Xvfb xauth muffin wmctrl xprop xmessage dbus-daemo
     /usr/share/glib-2.0/schemas/org.cinnamon.settings-daemon.plugins.xsettings.gschema.xml) ;;
 gnome-wayland) wayland=1; tools=(mutter Xwayland wmctrl xprop xmessage dbus-daemon) ;;
 plasma-wayland) wayland=1; tools=(kwin_wayland Xwayland wmctrl xprop xmessage dbus-daemon) ;;
+labwc) wayland=1; tools=(labwc Xwayland grim wmctrl xprop xmessage dbus-daemon) ;;
+sway) wayland=1; tools=(sway swaymsg Xwayland grim wmctrl xprop xmessage dbus-daemon) ;;
 esac
 
 for tool in "${tools[@]}"; do
@@ -269,6 +277,8 @@ bus_pid=""
 picom_pid=""
 compositor_pid=""
 command_pid=""
+# The processes that carry a Wayland session's command output back.
+relay_pids=()
 readonly wm_pidfile="$session_dir/wm.pid"
 
 # Sends SIGTERM to `pid` and waits for it to go, then SIGKILL. Only for
@@ -311,6 +321,9 @@ cleanup()
     trap - EXIT INT TERM HUP
     stop_process "$command_pid"
     stop_process "$compositor_pid"
+    for pid in "${relay_pids[@]}"; do
+        stop_process "$pid"
+    done
     stop_process "$picom_pid"
     # The window manager may have been restarted by the command: stop the
     # one the pid file names now, and the one this script started.
@@ -379,16 +392,8 @@ if [[ $wayland -eq 1 ]]; then
     start_session_bus
     status_file="$session_dir/command.status"
     inner="$session_dir/session-command"
-    # The compositor sends its children's output to its own log: the
-    # command writes to this script's output again.
-    {
-        echo '#!/bin/sh'
-        echo "exec </dev/null >/proc/$$/fd/1 2>/proc/$$/fd/2"
-        printf 'exec %q --inside-wayland-session %q --' "$(readlink -f "$0")" "$status_file"
-        printf ' %q' "$@"
-        echo
-    } >"$inner"
-    chmod 700 "$inner"
+    # Set where the compositor runs in a user namespace of its own.
+    in_user_namespace=0
     case $desktop in
     gnome-wayland)
         compositor=(mutter --wayland --headless --sm-disable
@@ -399,8 +404,68 @@ if [[ $wayland -eq 1 ]]; then
         cp "$(command -v kwin_wayland)" "$session_dir/kwin_wayland"
         compositor=("$session_dir/kwin_wayland" --virtual --xwayland
             --width "$kWaylandWidth" --height "$kWaylandHeight" --exit-with-session "$inner") ;;
+    labwc)
+        # -S ends labwc when the command ends. No configuration of the
+        # session's own: labwc's built-in defaults, as a fresh user has them.
+        compositor=(labwc -S "$inner") ;;
+    sway)
+        # The session's own configuration in place of the user's: the
+        # output's size, no bar, the window rule the README gives, and the
+        # command, after which sway is told to end.
+        mkdir -p "$session_dir/config/sway"
+        {
+            echo "output HEADLESS-1 mode --custom ${kWaylandWidth}x${kWaylandHeight} position 0 0"
+            echo "xwayland enable"
+            # Tiled windows (the tests' backdrop) unframed, over the whole output.
+            echo "default_border none"
+            echo 'for_window [class="zentaro"] floating enable'
+            # A window that asks to be activated (the tests' xdotool
+            # windowactivate) is focused, not only marked urgent.
+            echo "focus_on_window_activation focus"
+            printf 'exec sh -c %q\n' "$inner; swaymsg exit"
+        } >"$session_dir/config/sway/config"
+        compositor=(sway --config "$session_dir/config/sway/config")
+        # sway 1.7 (Debian 12) refuses to start where it could become root
+        # again (1.8 and later start). As root it runs in a user namespace
+        # of its own where root is an ordinary user's ids and root itself is
+        # not mapped (its files are still root's outside); unmapped ids
+        # would not do, as the X server sets its own group id again before
+        # it runs xkbcomp.
+        if [[ $(id -u) -eq 0 && $(sway --version) =~ version\ 1\.([0-9]+) ]] &&
+            ((BASH_REMATCH[1] < 8)); then
+            compositor=(unshare --user --map-user=1000 --map-group=1000 "${compositor[@]}")
+            in_user_namespace=1
+        fi ;;
     esac
-    env "${desktop_env[@]}" "${compositor[@]}" <&0 >"$session_dir/compositor.log" 2>&1 &
+    # The compositor sends its children's output to its own log: the
+    # command writes to this script's output again, through its /proc
+    # entries (appending: a file there is not truncated), or from a user
+    # namespace (where those are out of reach) through two pipes.
+    command_out=/proc/$$/fd/1
+    command_err=/proc/$$/fd/2
+    if [[ $in_user_namespace -eq 1 ]]; then
+        command_out=$session_dir/command.out
+        command_err=$session_dir/command.err
+        mkfifo -m 666 "$command_out" "$command_err"
+        cat "$command_out" &
+        relay_pids+=($!)
+        cat "$command_err" >&2 &
+        relay_pids+=($!)
+    fi
+    {
+        echo '#!/bin/sh'
+        printf 'exec </dev/null >>%q 2>>%q\n' "$command_out" "$command_err"
+        printf 'exec %q --inside-wayland-session %q --' "$(readlink -f "$0")" "$status_file"
+        printf ' %q' "$@"
+        echo
+    } >"$inner"
+    chmod 700 "$inner"
+    # The wlroots compositors' headless backend: no GPU, no input devices.
+    wlroots_env=()
+    if [[ $desktop == labwc || $desktop == sway ]]; then
+        wlroots_env=(WLR_BACKENDS=headless WLR_LIBINPUT_NO_DEVICES=1 WLR_RENDERER=pixman)
+    fi
+    env "${desktop_env[@]}" "${wlroots_env[@]}" "${compositor[@]}" <&0 >"$session_dir/compositor.log" 2>&1 &
     compositor_pid=$!
     set +e
     wait "$compositor_pid"

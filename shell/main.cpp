@@ -4,6 +4,7 @@
 // window with its banner; everything else opens from the main window's menu.
 // The application ends when its last window has closed, or at once when the
 // "X" of a reticle window is clicked.
+#include "platform/close_requests.h"
 #include "platform/session.h"
 #include "shell/application.h"
 
@@ -18,6 +19,9 @@ int main(int argc, char* argv[])
     QApplication app(argc, argv);
     // Lets the desktop tie our windows to the installed menu entry and icon.
     QGuiApplication::setDesktopFileName(QStringLiteral("it.corvalena.zentaro"));
+    // Pagers and task bars can close the windows where the window manager
+    // leaves their request unanswered.
+    zentaro::platform::honourCloseRequests();
     zentaro::shell::Application shell;
     shell.start();
     return QApplication::exec();

@@ -1,5 +1,6 @@
 // Which window managers keep a kept-above window over a focused full-screen
-// one, by the names they announce on Debian 12 and 13.
+// one, and whose compositors show the pixels outside a window's shape, by
+// the names they announce on Debian 12 and 13.
 #include "platform/window_manager_quirks.h"
 
 #include <gtest/gtest.h>
@@ -13,6 +14,7 @@ struct NameCase
 {
     std::string_view name;
     bool keepsAbove;
+    bool showsOutsideShape = false;
 };
 
 class KeepsAboveTest : public testing::TestWithParam<NameCase>
@@ -23,6 +25,8 @@ TEST_P(KeepsAboveTest, ByTheAnnouncedName)
 {
     EXPECT_EQ(keepsAboveWindowsOverFullScreen(GetParam().name), GetParam().keepsAbove)
         << GetParam().name;
+    EXPECT_EQ(showsPixelsOutsideTheShape(GetParam().name), GetParam().showsOutsideShape)
+        << GetParam().name;
 }
 
 INSTANTIATE_TEST_SUITE_P(Announced, KeepsAboveTest,
@@ -32,6 +36,8 @@ INSTANTIATE_TEST_SUITE_P(Announced, KeepsAboveTest,
                                          NameCase{"Openbox", false}, NameCase{"KWin", false},
                                          NameCase{"IceWM 3.3.1 (Linux 6.1.0/x86_64)", false},
                                          NameCase{"Metacity (Marco)", false},
+                                         // sway and labwc under XWayland.
+                                         NameCase{"wlroots wm", false, true},
                                          // Announcing nothing: the way that works everywhere.
                                          NameCase{"", false}));
 

@@ -10,6 +10,7 @@
 // Exit status: the application's, or 2 for an unknown window name.
 #include "designs/designs.h"
 #include "open_request_printer.h"
+#include "platform/close_requests.h"
 #include "platform/platform.h"
 #include "reticle/reticle_window.h"
 
@@ -35,6 +36,8 @@ bool reportOpenRequests()
 int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
+    // As the program does.
+    zentaro::platform::honourCloseRequests();
     zentaro::x11test::OpenRequestPrinter printer;
     if (reportOpenRequests()) {
         QDesktopServices::setUrlHandler("file", &printer, "open");

@@ -29,6 +29,9 @@
 #include <string>
 #include <vector>
 
+// Xlib last: its macros (None, Bool) would clash with the headers above.
+#include <X11/Xlib.h>
+
 namespace zentaro::x11test {
 namespace {
 
@@ -518,6 +521,84 @@ TEST_P(ReticleCloseTest, XEndsTheProgramWithEveryWindow)
 
 INSTANTIATE_TEST_SUITE_P(AllDesigns, ReticleCloseTest, ::testing::ValuesIn(designsInBothStates()),
                          designInStateName);
+
+// ---- The close request of pagers and task bars -----------------------------------------
+
+/// Whether the window manager claims the close request (_NET_SUPPORTED lists
+/// _NET_CLOSE_WINDOW), and so whether the program must leave it alone.
+struct CloseRequestCase
+{
+    const char* name;
+    bool windowManagerListsIt;
+};
+
+class CloseRequestTest : public ::testing::TestWithParam<CloseRequestCase>
+{
+};
+
+// With no window manager there is nobody else to answer the request: the
+// window closes where nothing claims it (wlroots' X window manager lists no
+// _NET_CLOSE_WINDOW) and stays where the root's list claims it.
+TEST_P(CloseRequestTest, ARequestNotClaimedByTheWindowManagerClosesThatWindowOnly)
+{
+    XConnection x;
+    if (windowManagerRunning(x)) {
+        GTEST_SKIP()
+            << "the window manager answers the request itself (x11_reticle_no_wm runs this)";
+    }
+    const ReticleDesign& target = designs::croceRossa();
+    const ReticleDesign& other = designs::punto();
+    // The target shown last, over the other where both open.
+    ReticleHostProcess host(
+        x, HostOptions{{std::string(other.windowName), std::string(target.windowName)}, false, {}});
+    ASSERT_TRUE(host.waitUntilShown());
+    ReticleDriver driver(x, host, target);
+    const XId window = host.window(target.windowName);
+    const XId witness = host.window(other.windowName);
+    const auto origin = driver.origin();
+    ASSERT_TRUE(origin);
+
+    const Atom supported = x.atom("_NET_SUPPORTED");
+    const Atom closeWindow = x.atom("_NET_CLOSE_WINDOW");
+    if (GetParam().windowManagerListsIt) {
+        XChangeProperty(x.display(), x.root(), supported, XA_ATOM, 32, PropModeReplace,
+                        reinterpret_cast<const unsigned char*>(&closeWindow), 1);
+    } else {
+        XDeleteProperty(x.display(), x.root(), supported);
+    }
+    // As wmctrl -c sends it: source indication 2, a pager.
+    XEvent request{};
+    request.xclient.type = ClientMessage;
+    request.xclient.window = window;
+    request.xclient.message_type = closeWindow;
+    request.xclient.format = 32;
+    request.xclient.data.l[0] = CurrentTime;
+    request.xclient.data.l[1] = 2;
+    XSendEvent(x.display(), x.root(), False, SubstructureRedirectMask | SubstructureNotifyMask,
+               &request);
+    XSync(x.display(), False);
+
+    if (GetParam().windowManagerListsIt) {
+        // The toggle is handled after the request: once the window shows the
+        // transparent state, the program has had the request and kept it.
+        ASSERT_TRUE(driver.toggle(true, *origin));
+        EXPECT_TRUE(windowExists(x, window)) << "closed though the window manager claims it";
+        XDeleteProperty(x.display(), x.root(), supported);
+        XSync(x.display(), False);
+    } else {
+        EXPECT_TRUE(waitUntil([&] { return !windowExists(x, window); }))
+            << target.designName << " did not close";
+    }
+    EXPECT_TRUE(windowExists(x, witness)) << "the request closed another window too";
+    EXPECT_FALSE(host.process().exitStatus()) << "the host ended";
+}
+
+INSTANTIATE_TEST_SUITE_P(WindowManagers, CloseRequestTest,
+                         ::testing::Values(CloseRequestCase{"Unclaimed", false},
+                                           CloseRequestCase{"Claimed", true}),
+                         [](const ::testing::TestParamInfo<CloseRequestCase>& info) {
+                             return std::string(info.param.name);
+                         });
 
 // ---- The centring scale's "20" -------------------------------------------------------
 

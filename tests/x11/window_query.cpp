@@ -264,17 +264,28 @@ std::optional<QMargins> frameMargins(XConnection& x, XId window)
 bool windowManagerRoundTrip(XConnection& x)
 {
     // Never mapped, and one pixel that becomes two: the request changes the
-    // window, so the X server reports it once granted.
+    // window, so the X server reports it once granted. An input-only window,
+    // but where the window manager sets no frame extents (wlroots' X window
+    // manager, which leaves an input-only window's requests unanswered):
+    // with an input-output one the maximised toggle check failed on Mutter
+    // 48 (Debian 13), which passed with an input-only one.
+    const auto supported = cardinalProperty(x, x.root(), "_NET_SUPPORTED", XA_ATOM);
+    const bool inputOnly = std::find(supported.begin(), supported.end(),
+                                     x.atom("_NET_FRAME_EXTENTS")) != supported.end();
     XSetWindowAttributes attributes{};
     attributes.event_mask = StructureNotifyMask;
     const Window probe = XCreateWindow(x.display(), x.root(), -10, -10, 1, 1, 0, CopyFromParent,
-                                       InputOnly, CopyFromParent, CWEventMask, &attributes);
+                                       inputOnly ? InputOnly : InputOutput, CopyFromParent,
+                                       CWEventMask, &attributes);
     XResizeWindow(x.display(), probe, 2, 2);
     x.sync();
     const bool answered = waitUntil([&] {
         XEvent event{};
+        // Whatever size it grants: labwc keeps a window at least as wide as
+        // its title bar's buttons and LAB_MIN_VIEW_HEIGHT high
+        // (view_adjust_size, labwc 0.8).
         while (XCheckTypedWindowEvent(x.display(), probe, ConfigureNotify, &event) == True) {
-            if (event.xconfigure.width == 2) {
+            if (event.xconfigure.width != 1 || event.xconfigure.height != 1) {
                 return true;
             }
         }
@@ -293,9 +304,22 @@ bool isPlacedAndSettled(XConnection& x, XId window)
     }
     if (windowManagerRunning(x)) {
         // The window manager has framed it once it announces the extents.
-        const auto extents = frameExtents(x, window);
-        if (!extents || extents->top() <= 0) {
-            return false;
+        // One that draws its frames outside the X server and says it sets no
+        // extents (wlroots' X window manager) has placed the window once it
+        // has taken it up (WM_STATE Normal).
+        const auto supported = cardinalProperty(x, x.root(), "_NET_SUPPORTED", XA_ATOM);
+        const bool setsExtents = std::find(supported.begin(), supported.end(),
+                                           x.atom("_NET_FRAME_EXTENTS")) != supported.end();
+        if (setsExtents) {
+            const auto extents = frameExtents(x, window);
+            if (!extents || extents->top() <= 0) {
+                return false;
+            }
+        } else {
+            const auto state = cardinalProperty(x, window, "WM_STATE", x.atom("WM_STATE"));
+            if (state.empty() || state.front() != NormalState) {
+                return false;
+            }
         }
     }
     // Settled: the same place on two reads in a row.

@@ -6,9 +6,9 @@
 // on top" survives the toggles, a window chosen from the menu comes to the
 // front and is active, a bar drags the window, and "X" ends the program.
 #include "child_process.h"
+#include "compositor_pointer_client.h"
 #include "design_geometry.h"
 #include "move_request_watch.h"
-#include "mutter_pointer_client.h"
 #include "pointer.h"
 #include "process_windows.h"
 #include "regions.h"
@@ -41,6 +41,7 @@
 // Xlib last: its macros (None, Bool) would clash with the headers above.
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
+#include <X11/Xutil.h>
 
 namespace zentaro::x11test {
 namespace {
@@ -64,6 +65,11 @@ constexpr int kMainWindowShadowPixels = 96;
 /// Compositors fade windows in and out (KWin, picom's sample configuration):
 /// the pixels settle within this time.
 constexpr std::chrono::milliseconds kSettleWait{8000};
+
+/// Why a check of "above" is skipped where the window manager does not list
+/// it in _NET_SUPPORTED: wlroots' X window manager (labwc, sway) takes no
+/// "above" from X11 clients.
+constexpr const char* kNoAbove = "the window manager lists no _NET_WM_STATE_ABOVE on ";
 
 /// One reticle of the menu: its place on the menu and its window's name.
 struct MenuDesign
@@ -99,6 +105,56 @@ bool isWaylandSession()
 {
     return std::getenv("WAYLAND_DISPLAY") != nullptr;
 }
+
+/// Whether the session's compositor is a wlroots one (labwc, sway): grim
+/// takes a picture of its output there, and wlr_pointer drives its own
+/// pointer.
+bool isWlrootsSession()
+{
+    return desktop() == "labwc" || desktop() == "sway";
+}
+
+/// What the screen shows in `area` (root coordinates): the X server's root
+/// window, or in a wlroots session the compositor's output as grim takes it
+/// (XWayland's root, one output at the origin, has the output's
+/// coordinates). A null image when it cannot be had.
+QImage grabShownScreen(XConnection& x, const QRect& area)
+{
+    if (!isWlrootsSession()) {
+        return grabScreen(x, area);
+    }
+    const char* runtime = std::getenv("XDG_RUNTIME_DIR");
+    const std::string path =
+        std::string(runtime != nullptr ? runtime : "/tmp") + "/zentaro-test-output.png";
+    const auto status = runToEnd({"grim", "-t", "png", path}, kDefaultWait);
+    if (!status || !status->isSuccess()) {
+        return {};
+    }
+    const QImage output(QString::fromStdString(path));
+    if (output.isNull() || !output.rect().contains(area)) {
+        return {};
+    }
+    return output.copy(area).convertToFormat(QImage::Format_RGB32);
+}
+
+/// Whether the window manager lists `atom` in its _NET_SUPPORTED.
+bool windowManagerSupports(XConnection& x, const char* atom)
+{
+    const auto supported = cardinalProperty(x, x.root(), "_NET_SUPPORTED", XA_ATOM);
+    return std::find(supported.begin(), supported.end(), x.atom(atom)) != supported.end();
+}
+
+#ifdef ZENTARO_WLR_POINTER
+/// The wlroots session's virtual pointer, made once for the whole run and
+/// before the first program starts: XWayland adds an input device for it,
+/// and Qt takes no press from a device that appeared after it started.
+CompositorPointerClient& wlrootsPointer(XConnection& x)
+{
+    static CompositorPointerClient pointer(
+        {ZENTARO_WLR_POINTER, std::to_string(x.screenWidth()), std::to_string(x.screenHeight())});
+    return pointer;
+}
+#endif
 
 std::string hexId(XId window)
 {
@@ -152,11 +208,32 @@ protected:
         const unsigned long desktopType = x_.atom("_NET_WM_WINDOW_TYPE_DESKTOP");
         XChangeProperty(x_.display(), backdrop_->id(), x_.atom("_NET_WM_WINDOW_TYPE"), XA_ATOM, 32,
                         PropModeReplace, reinterpret_cast<const unsigned char*>(&desktopType), 1);
+        // Its place the user's own, and no decorations: labwc places a
+        // window without a place by its policy (at the pointer, or centred),
+        // and puts a title bar on a desktop window, the client below it.
+        // _MOTIF_WM_HINTS: flags (decorations given), functions,
+        // decorations (none), input mode, status.
+        const unsigned long noDecorations[5] = {2, 0, 0, 0, 0};
+        const Atom motifHints = x_.atom("_MOTIF_WM_HINTS");
+        XChangeProperty(x_.display(), backdrop_->id(), motifHints, motifHints, 32, PropModeReplace,
+                        reinterpret_cast<const unsigned char*>(noDecorations), 5);
+        XSizeHints hints{};
+        hints.flags = USPosition | USSize;
+        hints.width = x_.screenWidth();
+        hints.height = x_.screenHeight();
+        XSetWMNormalHints(x_.display(), backdrop_->id(), &hints);
         backdrop_->map();
         ASSERT_TRUE(waitUntil([&] {
             return isViewable(x_, backdrop_->id()) &&
                    rootPosition(x_, backdrop_->id()) == QPoint(0, 0);
-        })) << "the backdrop is not shown over the whole screen";
+        })) << "the backdrop is not shown over the whole screen: "
+            << (isViewable(x_, backdrop_->id()) ? "viewable" : "not viewable") << " at "
+            << toString(rootPosition(x_, backdrop_->id()));
+#ifdef ZENTARO_WLR_POINTER
+        if (isWlrootsSession()) {
+            wlrootsPointer(x_);
+        }
+#endif
         session_.emplace(x_);
         ASSERT_TRUE(session_->waitForMainWindow());
     }
@@ -344,7 +421,7 @@ TEST_P(DesignTest, BothTogglesKeepTheClientOriginAndSize)
 
 TEST_P(DesignTest, OnlyTheElementsShowOverTheBackdrop)
 {
-    if (isWaylandSession()) {
+    if (isWaylandSession() && !isWlrootsSession()) {
         GTEST_SKIP() << "XWayland is rootless: its root window holds no picture of what the "
                         "compositor shows (checked by hand)";
     }
@@ -380,7 +457,7 @@ TEST_P(DesignTest, OnlyTheElementsShowOverTheBackdrop)
     QImage seen;
     const bool settled = waitUntil(
         [&] {
-            seen = grabScreen(x_, area);
+            seen = grabShownScreen(x_, area);
             if (seen.isNull()) {
                 return false;
             }
@@ -418,6 +495,9 @@ INSTANTIATE_TEST_SUITE_P(Designs, DesignTest, ::testing::Values(kCroceRossa, kPu
 
 TEST_F(DesktopTest, MaximisedBothTogglesKeepTheClientOriginAndSize)
 {
+    if (desktop() == "sway") {
+        GTEST_SKIP() << "sway maximises no floating window (it has no maximised state)";
+    }
     ASSERT_TRUE(open(kCroceRossa));
     const XId window = driver_->window();
     const auto windowedSize = driver_->size();
@@ -444,6 +524,9 @@ TEST_F(DesktopTest, MaximisedBothTogglesKeepTheClientOriginAndSize)
 
 TEST_F(DesktopTest, AlwaysOnTopSurvivesBothToggles)
 {
+    if (!windowManagerSupports(x_, "_NET_WM_STATE_ABOVE")) {
+        GTEST_SKIP() << kNoAbove << desktop();
+    }
     ASSERT_TRUE(open(kCroceRossa));
     const XId window = driver_->window();
     ASSERT_TRUE(keepAbove());
@@ -527,6 +610,9 @@ private:
 
 TEST_F(DesktopTest, AKeptAboveTransparentReticleStaysOverAFocusedFullScreenWindow)
 {
+    if (!windowManagerSupports(x_, "_NET_WM_STATE_ABOVE")) {
+        GTEST_SKIP() << kNoAbove << desktop();
+    }
     ASSERT_TRUE(open(kCroceRossa));
     const XId window = driver_->window();
     ASSERT_TRUE(keepAbove());
@@ -706,6 +792,9 @@ TEST_P(DragTest, ALeftDragOnABarMovesTheWindowWithThePointer)
     const bool transparent = GetParam() != DragCase::Windowed;
     ASSERT_TRUE(open(kCroceRossa));
     if (GetParam() == DragCase::TransparentKeptAbove) {
+        if (!windowManagerSupports(x_, "_NET_WM_STATE_ABOVE")) {
+            GTEST_SKIP() << kNoAbove << desktop();
+        }
         ASSERT_TRUE(keepAbove());
     }
     if (transparent) {
@@ -763,7 +852,7 @@ TEST_P(DragTest, ALeftDragOnABarMovesTheWindowWithThePointer)
     // all show: a window manager may hold the window at a screen edge for
     // the first pixels (IceWM).
     if (desktop() == "gnome-wayland") {
-        MutterPointerClient pointer(ZENTARO_MUTTER_POINTER);
+        CompositorPointerClient pointer({"/usr/bin/python3", ZENTARO_MUTTER_POINTER});
         MoveRequestWatch moveRequests;
         // Pressed once XWayland has the pointer over the bar: it learns of
         // the pointer's place from the compositor, after the motion.
@@ -783,6 +872,37 @@ TEST_P(DragTest, ALeftDragOnABarMovesTheWindowWithThePointer)
         }
         ASSERT_TRUE(waitUntil(followed)) << describeFollowed();
         ASSERT_TRUE(pointer.release());
+    } else if (isWlrootsSession()) {
+#ifdef ZENTARO_WLR_POINTER
+        CompositorPointerClient& pointer = wlrootsPointer(x_);
+        MoveRequestWatch moveRequests;
+        // XWayland learns of the pointer's place from the compositor, after
+        // the motion. The pointer comes onto the bar from a pixel beside it,
+        // as a hand's does: a press straight after the motion that brings
+        // the pointer into the window starts no drag (sway 1.7 with
+        // XWayland 22.1).
+        const QPoint beside = pressedAt - QPoint(1, 0);
+        ASSERT_TRUE(pointer.moveTo(beside));
+        ASSERT_TRUE(waitUntil([&] { return driver_->pointer().position() == beside; }));
+        ASSERT_TRUE(pointer.moveTo(pressedAt));
+        ASSERT_TRUE(waitUntil([&] { return driver_->pointer().position() == pressedAt; }))
+            << "XWayland has the pointer at " << toString(driver_->pointer().position())
+            << ", not at " << toString(std::optional(pressedAt));
+        ASSERT_TRUE(pointer.press());
+        ASSERT_TRUE(pointer.moveBy(step));
+        if (!ownMove) {
+            ASSERT_TRUE(moveRequests.waitForMove(driver_->window()))
+                << "the program asked for no move on " << desktop() << "; "
+                << driver_->describeState();
+        }
+        for (int i = 2; i <= kSteps; ++i) {
+            ASSERT_TRUE(pointer.moveBy(step)) << "step " << i;
+        }
+        ASSERT_TRUE(waitUntil(followed)) << describeFollowed();
+        ASSERT_TRUE(pointer.release());
+#else
+        GTEST_SKIP() << "wlr_pointer was not built (libwayland-client's headers missing)";
+#endif
     } else {
         Pointer& pointer = driver_->pointer();
         ASSERT_TRUE(pointer.moveTo(pressedAt));
@@ -842,6 +962,25 @@ INSTANTIATE_TEST_SUITE_P(States, DragTest,
                              }
                              return "";
                          });
+
+// ---- The close request of task bars and pagers ---------------------------------------------
+
+TEST_F(DesktopTest, ACloseRequestClosesTheReticleAndThenTheMainWindowEndsTheProgram)
+{
+    // As a task bar sends it (wmctrl -c: _NET_CLOSE_WINDOW); wlroots' X
+    // window manager leaves it to the program.
+    ASSERT_TRUE(open(kCroceRossa));
+    const XId reticle = driver_->window();
+    ASSERT_TRUE(session_->requestClose(reticle));
+    EXPECT_TRUE(waitUntil([&] { return !windowExists(x_, reticle); }))
+        << "the reticle is still there on " << desktop();
+    EXPECT_FALSE(session_->process().exitStatus()) << "the program ended with the main window open";
+    ASSERT_TRUE(session_->requestClose(session_->mainWindow()));
+    const auto status = session_->process().waitForExit(kDefaultWait);
+    ASSERT_TRUE(status) << "the program still runs on " << desktop();
+    EXPECT_TRUE(status->exited) << "ended by signal " << status->signal;
+    EXPECT_EQ(status->code, 0);
+}
 
 // ---- "X" -----------------------------------------------------------------------------------
 
