@@ -1,5 +1,7 @@
 #include "platform/close_requests.h"
 
+#include "platform/x11_core.h"
+
 #include <QAbstractNativeEventFilter>
 #include <QApplication>
 #include <QByteArray>
@@ -11,49 +13,28 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
-#include <cstdlib>
-#include <cstring>
-#include <memory>
-
-#if __has_include(<QtGui/qguiapplication_platform.h>) && __has_include(<xcb/xcb.h>)
-#include <QtGui/qguiapplication_platform.h>
-#include <xcb/xcb.h>
-#define ZENTARO_HAVE_XCB 1
-#endif
 
 namespace zentaro::platform {
 
-#ifdef ZENTARO_HAVE_XCB
-
 namespace {
 
-struct FreeDeleter
-{
-    void operator()(void* p) const { std::free(p); }
-};
-template <typename T> using Reply = std::unique_ptr<T, FreeDeleter>;
+using x11::core::Reply;
 
 /// The most atoms read from _NET_SUPPORTED: EWMH defines about 80.
 constexpr std::uint32_t kMaxSupportedAtoms = 1024;
+/// The watch's name among the application's children: one per application.
+constexpr const char* kWatchName = "zentaro-close-request-watch";
 
-xcb_atom_t internAtom(xcb_connection_t* c, const char* name)
-{
-    const Reply<xcb_intern_atom_reply_t> reply(xcb_intern_atom_reply(
-        c, xcb_intern_atom(c, 0, static_cast<std::uint16_t>(std::strlen(name)), name), nullptr));
-    return reply ? reply->atom : static_cast<xcb_atom_t>(XCB_ATOM_NONE);
-}
-
-class CloseRequestWatch : public QAbstractNativeEventFilter
+class CloseRequestWatch : public QObject, public QAbstractNativeEventFilter
 {
 public:
-    CloseRequestWatch(xcb_connection_t* connection, xcb_window_t root)
-        : connection_(connection), root_(root),
-          closeWindow_(internAtom(connection, "_NET_CLOSE_WINDOW")),
-          supported_(internAtom(connection, "_NET_SUPPORTED"))
+    CloseRequestWatch(QObject* application, xcb_connection_t* connection, xcb_window_t root)
+        : QObject(application), connection_(connection), root_(root),
+          closeWindow_(x11::core::atom(connection, "_NET_CLOSE_WINDOW")),
+          supported_(x11::core::atom(connection, "_NET_SUPPORTED")),
+          windowManagerRequests_(x11::core::atoms(connection, kWindowManagerRequests))
     {
-        for (std::size_t i = 0; i < kWindowManagerRequests.size(); ++i) {
-            windowManagerRequests_[i] = internAtom(connection, kWindowManagerRequests[i]);
-        }
+        setObjectName(QLatin1String(kWatchName));
         // A client message sent to the root for the window manager reaches
         // every client that selects SubstructureNotify there. Qt selects
         // events on the root of its own: they are kept.
@@ -115,22 +96,10 @@ private:
     /// anew each time, as another window manager may have taken over.
     bool windowManagerCloses() const
     {
-        const Reply<xcb_get_property_reply_t> reply(
-            xcb_get_property_reply(connection_,
-                                   xcb_get_property(connection_, 0, root_, supported_,
-                                                    XCB_ATOM_ATOM, 0, kMaxSupportedAtoms),
-                                   nullptr));
-        if (!reply || reply->format != 32) {
-            return false;
-        }
-        const auto* atoms = static_cast<const xcb_atom_t*>(xcb_get_property_value(reply.get()));
-        const int count = xcb_get_property_value_length(reply.get()) / 4;
-        for (int i = 0; i < count; ++i) {
-            if (atoms[i] == closeWindow_) {
-                return true;
-            }
-        }
-        return false;
+        const auto reply =
+            x11::core::property(connection_, root_, supported_, XCB_ATOM_ATOM, kMaxSupportedAtoms);
+        const auto atoms = x11::core::words(reply);
+        return std::find(atoms.begin(), atoms.end(), closeWindow_) != atoms.end();
     }
 
     /// The client messages that EWMH and ICCCM send to the root for the
@@ -145,35 +114,22 @@ private:
     xcb_window_t root_;
     xcb_atom_t closeWindow_;
     xcb_atom_t supported_;
-    std::array<xcb_atom_t, kWindowManagerRequests.size()> windowManagerRequests_{};
+    std::array<xcb_atom_t, kWindowManagerRequests.size()> windowManagerRequests_;
 };
 
 } // namespace
 
 void honourCloseRequests()
 {
-    if (QGuiApplication::platformName() != QLatin1String("xcb")) {
+    xcb_connection_t* connection = x11::core::connection();
+    QCoreApplication* application = QCoreApplication::instance();
+    if (connection == nullptr ||
+        application->findChild<QObject*>(QLatin1String(kWatchName), Qt::FindDirectChildrenOnly)) {
         return;
     }
-    const auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
-    xcb_connection_t* connection = x11 != nullptr ? x11->connection() : nullptr;
-    if (connection == nullptr) {
-        return;
-    }
-    static CloseRequestWatch* watch = nullptr;
-    if (watch != nullptr) {
-        return;
-    }
-    const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(connection)).data->root;
-    // Lives as long as the application, which removes its filters when it goes.
-    watch = new CloseRequestWatch(connection, root);
-    QCoreApplication::instance()->installNativeEventFilter(watch);
+    // A child of the application: it goes with it, and its filter with it.
+    auto* watch = new CloseRequestWatch(application, connection, x11::core::rootWindow(connection));
+    application->installNativeEventFilter(watch);
 }
-
-#else
-
-void honourCloseRequests() {}
-
-#endif
 
 } // namespace zentaro::platform
