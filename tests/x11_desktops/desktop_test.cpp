@@ -851,65 +851,49 @@ TEST_P(DragTest, ALeftDragOnABarMovesTheWindowWithThePointer)
     // the steps could come before that check. The steps in between may not
     // all show: a window manager may hold the window at a screen edge for
     // the first pixels (IceWM).
+    // Through the compositor's own pointer (the Wayland sessions): XWayland
+    // learns of the pointer's place from the compositor, after the motion,
+    // so each step waits until XWayland has it. `approach` is where the
+    // pointer comes from onto the bar, as a hand's does.
+    const auto dragThroughTheCompositor = [&](CompositorPointerClient& pointer,
+                                              std::vector<QPoint> approach) {
+        MoveRequestWatch moveRequests;
+        approach.push_back(pressedAt);
+        for (const QPoint p : approach) {
+            ASSERT_TRUE(pointer.moveTo(p));
+            ASSERT_TRUE(waitUntil([&] { return driver_->pointer().position() == p; }))
+                << "XWayland has the pointer at " << toString(driver_->pointer().position())
+                << ", not at " << toString(std::optional(p));
+        }
+        ASSERT_TRUE(pointer.press());
+        ASSERT_TRUE(pointer.moveBy(step));
+        if (!ownMove) {
+            ASSERT_TRUE(moveRequests.waitForMove(driver_->window()))
+                << "the program asked for no move on " << desktop() << "; "
+                << driver_->describeState();
+        }
+        for (int i = 2; i <= kSteps; ++i) {
+            ASSERT_TRUE(pointer.moveBy(step)) << "step " << i;
+        }
+        ASSERT_TRUE(waitUntil(followed)) << describeFollowed();
+        ASSERT_TRUE(pointer.release());
+    };
     if (desktop() == "gnome-wayland") {
         CompositorPointerClient pointer({"/usr/bin/python3", ZENTARO_MUTTER_POINTER});
-        MoveRequestWatch moveRequests;
-        // Pressed once XWayland has the pointer over the bar: it learns of
-        // the pointer's place from the compositor, after the motion.
-        ASSERT_TRUE(pointer.moveTo(pressedAt));
-        ASSERT_TRUE(waitUntil([&] { return driver_->pointer().position() == pressedAt; }))
-            << "XWayland has the pointer at " << toString(driver_->pointer().position())
-            << ", not at " << toString(std::optional(pressedAt));
-        ASSERT_TRUE(pointer.press());
-        ASSERT_TRUE(pointer.moveBy(step));
-        if (!ownMove) {
-            ASSERT_TRUE(moveRequests.waitForMove(driver_->window()))
-                << "the program asked for no move on " << desktop() << "; "
-                << driver_->describeState();
-        }
-        for (int i = 2; i <= kSteps; ++i) {
-            ASSERT_TRUE(pointer.moveBy(step)) << "step " << i;
-        }
-        ASSERT_TRUE(waitUntil(followed)) << describeFollowed();
-        ASSERT_TRUE(pointer.release());
+        dragThroughTheCompositor(pointer, {});
     } else if (isWlrootsSession()) {
 #ifdef ZENTARO_WLR_POINTER
-        CompositorPointerClient& pointer = wlrootsPointer(x_);
-        MoveRequestWatch moveRequests;
-        // XWayland learns of the pointer's place from the compositor, after
-        // the motion. The pointer comes onto the bar from a pixel beside it,
-        // as a hand's does: a press straight after the motion that brings
-        // the pointer into the window starts no drag (sway 1.7 with
-        // XWayland 22.1).
-        const QPoint beside = pressedAt - QPoint(1, 0);
-        ASSERT_TRUE(pointer.moveTo(beside));
-        ASSERT_TRUE(waitUntil([&] { return driver_->pointer().position() == beside; }));
-        ASSERT_TRUE(pointer.moveTo(pressedAt));
-        ASSERT_TRUE(waitUntil([&] { return driver_->pointer().position() == pressedAt; }))
-            << "XWayland has the pointer at " << toString(driver_->pointer().position())
-            << ", not at " << toString(std::optional(pressedAt));
-        ASSERT_TRUE(pointer.press());
-        ASSERT_TRUE(pointer.moveBy(step));
-        if (!ownMove) {
-            ASSERT_TRUE(moveRequests.waitForMove(driver_->window()))
-                << "the program asked for no move on " << desktop() << "; "
-                << driver_->describeState();
-        }
-        for (int i = 2; i <= kSteps; ++i) {
-            ASSERT_TRUE(pointer.moveBy(step)) << "step " << i;
-        }
-        ASSERT_TRUE(waitUntil(followed)) << describeFollowed();
-        ASSERT_TRUE(pointer.release());
+        // From a pixel beside the bar: a press straight after the motion
+        // that brings the pointer into the window starts no drag (sway 1.7
+        // with XWayland 22.1).
+        dragThroughTheCompositor(wlrootsPointer(x_), {pressedAt - QPoint(1, 0)});
 #else
         GTEST_SKIP() << "wlr_pointer was not built (libwayland-client's headers missing)";
 #endif
     } else {
         Pointer& pointer = driver_->pointer();
         ASSERT_TRUE(pointer.moveTo(pressedAt));
-        ASSERT_TRUE(waitUntil([&] {
-            return compositorShowsWindowAt(x_, driver_->window(), pressedAt);
-        })) << "the compositor of "
-            << desktop() << " does not show the bar at " << toString(std::optional(pressedAt));
+        driver_->settleOnScreen(pressedAt);
         const auto cursorBefore = pointer.cursorSerial();
         MoveRequestWatch moveRequests;
         ASSERT_TRUE(pointer.press(kLeftButton));
