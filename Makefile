@@ -35,9 +35,12 @@ test: build
 
 # The real-window tests on every desktop session (tests/x11_desktops): the
 # ones `make test` runs and the heavier KDE, Xfce and Wayland ones.
+# The desktops' packages come first: the tests' build looks for some of them
+# (libwayland-client for the wlroots sessions' pointer).
 .PHONY: desktops
-desktops: build
+desktops:
 	@scripts/install-deps.sh --desktops
+	@$(MAKE) --no-print-directory build
 	@ctest --test-dir $(BUILD) --no-tests=error -C desktops -L desktop --output-on-failure -j $(JOBS)
 
 package: build

@@ -24,31 +24,29 @@ case $mode in
     ;;
 esac
 
-# ---- What differs between the releases: here and nowhere else ----------------------
+# ---- What differs between the releases: here and in the sessions' table ------------
 codename=$(. /etc/os-release 2>/dev/null && echo "${VERSION_CODENAME:-}")
 case $codename in
-bookworm)
-    known_release=1
-    # The source format check's clang-format: one major version on every
-    # release, since each lays some constructs out in its own way
-    # (scripts/check-format.sh names the same one).
-    clang_format=clang-format-19
-    # The wlroots sessions of make desktops: Debian 12 packages sway but
-    # not labwc.
-    wlroots_desktops=(sway grim)
-    ;;
-trixie)
-    known_release=1
-    clang_format=clang-format-19
-    # The wlroots sessions: sway, and labwc (Raspberry Pi OS's compositor).
-    wlroots_desktops=(sway grim labwc)
-    ;;
-*)
-    known_release=0
-    clang_format=clang-format-19
-    wlroots_desktops=(sway grim labwc)
-    ;;
+bookworm | trixie) known_release=1 ;;
+*) known_release=0 ;;
 esac
+# The source format check's clang-format: one major version on every
+# release, since each lays some constructs out in its own way
+# (scripts/check-format.sh names the same one).
+clang_format=clang-format-19
+
+# The desktop sessions' packages (scripts/desktops/sessions): those of the
+# sessions `make test` runs (suite "test"), or with --desktops of them all,
+# as far as the release packages them (on a release this script does not
+# know, every session's).
+desktop_packages()
+{
+    local suite=$1
+    awk -F'|' -v suite="$suite" -v release="$codename" -v known="$known_release" '!/^#/ && NF {
+        for (i = 1; i <= NF; i++) gsub(/^ +| +$/, "", $i)
+        if ((suite == "all" || $8 == suite) && (!known || (" " $9 " ") ~ (" " release " "))) print $10
+    }' "$(dirname "$0")/desktops/sessions"
+}
 
 # Building and running the program (make run).
 packages=(
@@ -65,10 +63,11 @@ if [[ $mode != --run ]]; then
         libx11-dev libxext-dev libxfixes-dev libxtst-dev
         # real-window tests: X server, window manager, input and screenshots
         xvfb xauth openbox xdotool wmctrl x11-utils x11-xserver-utils imagemagick
-        # the desktop sessions that `make test` runs (scripts/x11-session.sh --wm):
-        # picom over openbox, Mutter with a private session bus, and IceWM;
-        # python3-xlib reads the compositing selection's owner
-        picom python3-xlib mutter dbus-daemon icewm
+        # the desktop sessions: python3-xlib reads the selections that tell
+        # that a window manager and a compositor run, dbus-daemon gives a
+        # session its own bus
+        python3-xlib dbus-daemon
+        $(desktop_packages test)
         # packaging checks
         desktop-file-utils appstream dpkg-dev lintian
         # the source format check
@@ -78,25 +77,14 @@ if [[ $mode != --run ]]; then
     )
 fi
 if [[ $mode == --desktops ]]; then
-    packages+=(
-        # the desktops only `make desktops` runs, and KWin's default window
-        # decoration (without it KWin frames nothing); python3-gi drives the
-        # drag in the GNOME Wayland session through Mutter's remote desktop
-        # interface
-        xfwm4 kwin-x11 kwin-wayland kwin-style-breeze xwayland python3-gi
-        # MATE's and Cinnamon's window managers, with the settings schemas
-        # and theme they abort without
-        marco mate-settings-daemon-common mate-themes muffin cinnamon-settings-daemon
-        # the wlroots compositors, grim for pictures of their output, and
-        # libwayland-client's headers for the tests' virtual pointer
-        "${wlroots_desktops[@]}" libwayland-dev
-    )
+    # shellcheck disable=SC2207 # the table's names hold no blanks
+    packages+=($(desktop_packages all))
 fi
 
 missing=()
 for p in "${packages[@]}"; do
     status=$(dpkg-query -W -f='${Status}' "$p" 2>/dev/null || true)
-    [[ $status == "install ok installed" ]] || missing+=("$p")
+    [[ $status == "install ok installed" || " ${missing[*]} " == *" $p "* ]] || missing+=("$p")
 done
 [[ ${#missing[@]} -eq 0 ]] && exit 0
 

@@ -1,93 +1,102 @@
 #!/usr/bin/env bash
-# Runs one command inside a private desktop session: a fresh Xvfb server and,
-# unless --no-wm, a window manager (openbox by default) that owns the screen
-# before the command starts; or, for the Wayland sessions, a headless
-# compositor that starts XWayland for the command. Everything the session
-# started is stopped afterwards, and the command's exit status is returned.
+# Runs one command inside a private desktop session and returns its exit
+# status; everything the session started is stopped afterwards.
 #
 #   scripts/x11-session.sh [--no-wm | --wm NAME] [--dpi N] -- command args...
 #
-# --wm NAME picks the desktop:
-#   openbox         openbox (the default)
-#   xfwm4           xfwm4 with its compositor on
-#   kwin-x11        KWin on X11 (compositing)
-#   mutter-x11      Mutter on X11 (compositing)
-#   icewm           IceWM
-#   marco           marco, MATE's window manager
-#   muffin          muffin, Cinnamon's window manager (compositing)
-#   picom-sample    openbox + picom with picom's sample configuration
-#   picom-shadow    openbox + `picom --shadow` (no configuration)
-#   gnome-wayland   Mutter as a headless Wayland compositor, 1600x1000,
-#                   with XWayland; no Xvfb
-#   plasma-wayland  KWin as a virtual Wayland compositor, 1600x1000, with
-#                   XWayland; no Xvfb
-#   labwc           labwc (Raspberry Pi OS's compositor), headless wlroots,
-#                   with XWayland; its output is wlroots' headless default,
-#                   1280x720 (labwc has no setting of its own for it)
-#   sway            sway, headless wlroots, 1600x1000, with XWayland, and
-#                   the window rule that floats the program's windows
-#                   (README)
-# The session waits, with a bound, until the window manager owns the screen
-# and manages a new window, and for the compositing ones until compositing
-# is on (the _NET_WM_CM_S0 selection has an owner). Every desktop but
-# openbox gets a private D-Bus session bus; all get their own
-# XDG_RUNTIME_DIR, configuration and cache folders.
+# --wm NAME   a desktop of scripts/desktops/sessions, the table that says how
+#             each starts and what it honours (openbox by default)
+# --no-wm     an X server alone
+# --dpi N     the X server's resolution (96 by default; X11 sessions). Qt 6
+#             keeps a logical 96 dpi on X11 whatever it is; scale a Qt program
+#             with QT_SCALE_FACTOR.
 #
-# Exits 77 when a program the chosen desktop needs is missing (a test runner
-# counts that as skipped), 2 on a usage error, 1 when the session cannot
-# start.
+# An X11 session is a fresh Xvfb server and the desktop's window manager; a
+# Wayland one is the desktop's headless compositor, which starts XWayland and
+# runs the command. The command starts once a window manager runs (it owns
+# the WM_S0 selection, ICCCM) and manages a new window, and, on a desktop that
+# composites, once the _NET_WM_CM_S0 selection has an owner (EWMH).
 #
-# --dpi sets the X server's resolution (96 by default; Xvfb only). Qt 6
-# keeps a logical 96 dpi on X11 whatever it is; scale a Qt program with
-# QT_SCALE_FACTOR.
+# Exits 77 when a package the desktop needs is missing (a test runner counts
+# that as skipped), 2 on a usage error or when the sessions' own tools are
+# missing, 1 when the session cannot start.
 #
 # The command sees:
-#   DISPLAY                      the private server (nothing of the caller's
+#   DISPLAY, XAUTHORITY          the private X server (nothing of the caller's
 #                                X or Wayland session is passed on)
-#   XAUTHORITY                   a cookie file for that server
 #   WAYLAND_DISPLAY              the compositor's socket (Wayland sessions)
-#   DBUS_SESSION_BUS_ADDRESS     the private bus (every --wm but openbox)
-#   ZENTARO_TEST_DESKTOP         the desktop's name as given to --wm
-#                                ("none" with --no-wm)
+#   DBUS_SESSION_BUS_ADDRESS     the private bus (desktops with bus "yes")
+#   ZENTARO_TEST_DESKTOP         the desktop's name ("none" with --no-wm)
+#   ZENTARO_TEST_PIXELS, ZENTARO_TEST_POINTER, ZENTARO_TEST_MAXIMISES
+#                                the desktop's row of the table
 #   ZENTARO_TEST_WM_PID          pid of the window manager it was started with
-#                                (unset with --no-wm and in Wayland sessions)
+#                                (X11 sessions with a window manager)
 #   ZENTARO_TEST_WM_PIDFILE      file holding the current window manager's pid;
 #                                a test that restarts the window manager writes
 #                                the new pid there, so that it is stopped too
-#   ZENTARO_TEST_WM_CONFIG_HOME  XDG_CONFIG_HOME for a restarted openbox, so it
-#                                reads the same (system default) configuration
+#   ZENTARO_TEST_WM_CONFIG_HOME  XDG_CONFIG_HOME for a restarted window manager,
+#                                so it reads the same (system default) settings
 #
-# Works with no prior X server, as root and in CI. Needs Xvfb, xauth, openbox,
-# wmctrl, xprop and xmessage, and for the other desktops their own packages
-# and python3-xlib (scripts/install-deps.sh, --desktops for KWin and xfwm4).
+# Works with no prior X server, as root and in CI; needs the packages of
+# scripts/install-deps.sh.
 set -euo pipefail
 
+readonly kDesktops=$(cd "$(dirname "$0")/desktops" && pwd)
+readonly kTable=$kDesktops/sessions
 readonly kScreen="1920x1200x24"
-# The Wayland compositors' virtual monitor (pixels).
+# The Wayland compositors' output (pixels).
 readonly kWaylandWidth=1600
 readonly kWaylandHeight=1000
-readonly kStartTimeoutSeconds=15
-# KWin and Mutter load their GL stack (llvmpipe) first: more time to start.
-readonly kCompositorStartTimeoutSeconds=40
+# A bound on each start: KWin and Mutter load their GL stack (llvmpipe) first.
+readonly kStartTimeoutSeconds=40
 readonly kStopTimeoutSeconds=5
 readonly kSkipStatus=77
-readonly kDesktops="openbox xfwm4 kwin-x11 mutter-x11 icewm marco muffin picom-sample picom-shadow gnome-wayland plasma-wayland labwc sway"
-readonly kPicomSampleConfig=/usr/share/doc/picom/examples/picom.sample.conf
-# The distribution's python with its modules (python3-xlib), not one that a
-# PATH entry may put first.
+# The distribution's python with python3-xlib, not one a PATH entry puts first.
 readonly kPython=/usr/bin/python3
 
 usage()
 {
     echo "usage: $0 [--no-wm | --wm NAME] [--dpi N] -- command args..." >&2
-    echo "  NAME: $kDesktops" >&2
+    echo "  NAME: $(awk -F'|' '!/^#/ && NF { gsub(/ /, "", $1); printf "%s ", $1 }' "$kTable")" >&2
     exit 2
 }
 
-# Whether the window manager lists some client window now.
-wm_lists_clients()
+# Whether `pid` still runs. An ended process that nobody has reaped yet
+# counts as gone.
+is_running()
 {
-    xprop -root _NET_CLIENT_LIST 2>/dev/null | grep -q '0x'
+    local stat
+    kill -0 "$1" 2>/dev/null || return 1
+    stat=$(cat "/proc/$1/stat" 2>/dev/null) || return 1
+    stat=${stat##*) }
+    [[ ${stat:0:1} != Z ]]
+}
+
+# Sends SIGTERM to `pid`, waits for it to go, then SIGKILL. Only for
+# processes this script or its command started.
+stop_process()
+{
+    local pid=$1 deadline=$((SECONDS + kStopTimeoutSeconds))
+    [[ -n $pid ]] && is_running "$pid" || return 0
+    kill -TERM "$pid" 2>/dev/null || true
+    while is_running "$pid" && [[ $SECONDS -lt $deadline ]]; do
+        # Reaps our own children; a pid that is not our child just polls.
+        wait "$pid" 2>/dev/null || sleep 0.05
+    done
+    kill -KILL "$pid" 2>/dev/null || true
+    wait "$pid" 2>/dev/null || true
+}
+
+# Whether the X selection `name` has an owner. No command-line X tool reads
+# a selection's owner.
+selection_owned()
+{
+    "$kPython" - "$1" <<'PY' 2>/dev/null
+import sys
+from Xlib import X, display
+d = display.Display()
+sys.exit(0 if d.get_selection_owner(d.intern_atom(sys.argv[1])) not in (X.NONE, 0) else 1)
+PY
 }
 
 # The managed client windows, one id a line.
@@ -97,18 +106,18 @@ wm_client_list()
 }
 
 # Maps a throwaway window and checks that the window manager takes it over,
-# then removes it again. openbox announces itself (wmctrl -m) before it has
-# finished starting, and a window mapped in that moment can stay unmanaged;
-# once a new window is managed, later ones are too. Windows the desktop
-# lists of its own (a panel) are left out of the count.
+# then removes it again: a window manager may own its selection before it
+# manages windows (openbox), and a window mapped in that moment can stay
+# unmanaged; once a new window is managed, later ones are too. Windows the
+# desktop lists of its own (a panel) are left out.
 wm_manages_a_new_window()
 {
-    local probe managed=1 probe_deadline=$((SECONDS + 2)) before
+    local probe managed=1 deadline=$((SECONDS + 2)) before
     before=$(wm_client_list)
     xmessage -name zentaro-wm-probe -geometry +0+0 probe </dev/null >/dev/null 2>&1 &
     probe=$!
     until [[ $(wm_client_list) != "$before" ]]; do
-        if [[ $SECONDS -ge $probe_deadline ]]; then
+        if [[ $SECONDS -ge $deadline ]]; then
             managed=0
             break
         fi
@@ -116,58 +125,33 @@ wm_manages_a_new_window()
     done
     kill "$probe" 2>/dev/null || true
     wait "$probe" 2>/dev/null || true
-    while [[ $(wm_client_list) != "$before" ]] && ((SECONDS < probe_deadline + 2)); do
+    while [[ $(wm_client_list) != "$before" ]] && ((SECONDS < deadline + 2)); do
         sleep 0.02
     done
     [[ $managed -eq 1 && $(wm_client_list) == "$before" ]]
 }
 
-# Whether a compositing manager runs: the _NET_WM_CM_S0 selection has an
-# owner (EWMH). No command-line X tool reads a selection's owner.
-compositing_is_on()
+# Waits until a window manager runs and, with `composites` yes, a compositor;
+# `pid` is the program that should bring them (its end is a failure), `log`
+# is shown when they do not come.
+wait_for_desktop()
 {
-    "$kPython" - <<'PY' 2>/dev/null
-import sys
-from Xlib import X, display
-d = display.Display()
-owner = d.get_selection_owner(d.intern_atom("_NET_WM_CM_S0"))
-sys.exit(0 if owner not in (X.NONE, 0) else 1)
-PY
-}
-
-# Waits until `pid` (the window manager, or whatever process runs it) has
-# taken the screen and, with `compositing` 1, composites. `what` names it in
-# messages; `log` is shown when it fails.
-wait_for_window_manager()
-{
-    local pid=$1 what=$2 log=$3 compositing=$4 timeout=$5
-    local deadline=$((SECONDS + timeout))
-    until wmctrl -m >/dev/null 2>&1 && wm_manages_a_new_window &&
-        { [[ $compositing -eq 0 ]] || compositing_is_on; }; do
-        if ! is_running "$pid" || [[ $SECONDS -ge $deadline ]]; then
-            echo "$0: $what did not take the screen within ${timeout}s" >&2
-            [[ -n $log && -f $log ]] && cat "$log" >&2
+    local pid=$1 what=$2 log=$3 composites=$4 deadline=$((SECONDS + kStartTimeoutSeconds))
+    until selection_owned WM_S0 && wm_manages_a_new_window &&
+        { [[ $composites != yes ]] || selection_owned _NET_WM_CM_S0; }; do
+        if { [[ -n $pid ]] && ! is_running "$pid"; } || [[ $SECONDS -ge $deadline ]]; then
+            echo "$0: $what did not take the screen within ${kStartTimeoutSeconds}s" >&2
+            [[ -n $log && -f $log ]] && tail -n 40 "$log" >&2
             return 1
         fi
         sleep 0.05
     done
 }
 
-# Whether `pid` still runs. An ended process that nobody has reaped yet (a
-# window manager the command started and left behind) counts as gone.
-is_running()
-{
-    local pid=$1 stat
-    kill -0 "$pid" 2>/dev/null || return 1
-    stat=$(cat "/proc/$pid/stat" 2>/dev/null) || return 1
-    stat=${stat##*) }
-    [[ ${stat:0:1} != Z ]]
-}
-
 # ---- Inside a Wayland session -------------------------------------------------------
 # The compositor runs this script again as its session command: wait until
-# XWayland and its window manager answer, run the command, and leave its
-# status in a file for the outer script (the compositors do not pass it on).
+# XWayland's window manager answers, run the command, and leave its status
+# in a file for the outer script (the compositors do not pass it on).
 if [[ ${1:-} == --inside-wayland-session ]]; then
     [[ $# -ge 4 && $3 == -- ]] || usage
     status_file=$2
@@ -177,17 +161,9 @@ if [[ ${1:-} == --inside-wayland-session ]]; then
         exit 1
     fi
     export QT_QPA_PLATFORM=xcb
-    deadline=$((SECONDS + kCompositorStartTimeoutSeconds))
-    until xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' &&
-        wm_manages_a_new_window; do
-        if [[ $SECONDS -ge $deadline ]]; then
-            echo "$0: XWayland's window manager did not answer within ${kCompositorStartTimeoutSeconds}s" >&2
-            exit 1
-        fi
-        sleep 0.05
-    done
+    wait_for_desktop "" "XWayland's window manager" "" no || exit 1
     set +e
-    "$@" <&0
+    "$@"
     status=$?
     set -e
     echo "$status" >"$status_file"
@@ -200,7 +176,7 @@ while [[ $# -gt 0 ]]; do
     case "$1" in
     --no-wm) desktop=none ;;
     --wm)
-        [[ $# -ge 2 && " $kDesktops " == *" $2 "* ]] || usage
+        [[ $# -ge 2 && $2 =~ ^[a-z0-9-]+$ ]] || usage
         desktop=$2
         shift
         ;;
@@ -216,126 +192,70 @@ while [[ $# -gt 0 ]]; do
 done
 [[ $# -ge 1 ]] || usage
 
-# What each desktop runs: its window manager (or compositor), and whether it
-# composites on X11 and wants a session bus.
-wayland=0
-compositing=0
-needs_bus=1
-picom_args=()
-case $desktop in
-none) needs_bus=0; tools=(Xvfb xauth) ;;
-openbox) needs_bus=0; tools=(Xvfb xauth openbox wmctrl xprop xmessage) ;;
-picom-sample)
-    # Xvfb has no vsync method for the sample's xrender backend, and picom
-    # stops when vsync cannot start: a copy with vsync off.
-    needs_bus=0; compositing=1
-    tools=(Xvfb xauth openbox wmctrl xprop xmessage picom "$kPython" "$kPicomSampleConfig") ;;
-picom-shadow)
-    # Shadows and nothing else: the session's own configuration folders
-    # hold no picom.conf. picom 12 (Debian 13) has no default backend and
-    # stops without one ("Failed to get configuration"); xrender is the one
-    # both releases' picom have that needs no GL.
-    needs_bus=0; compositing=1; picom_args=(--backend xrender --shadow)
-    tools=(Xvfb xauth openbox wmctrl xprop xmessage picom "$kPython") ;;
-xfwm4) compositing=1; tools=(Xvfb xauth xfwm4 wmctrl xprop xmessage dbus-daemon "$kPython") ;;
-kwin-x11) compositing=1; tools=(Xvfb xauth kwin_x11 wmctrl xprop xmessage dbus-daemon "$kPython") ;;
-mutter-x11) compositing=1; tools=(Xvfb xauth mutter wmctrl xprop xmessage dbus-daemon "$kPython") ;;
-icewm) needs_bus=0; tools=(Xvfb xauth icewm wmctrl xprop xmessage) ;;
-# Both abort at once without their settings schemas, which come with
-# mate-settings-daemon-common and cinnamon-settings-daemon.
-marco) tools=(Xvfb xauth marco wmctrl xprop xmessage dbus-daemon
-    /usr/share/glib-2.0/schemas/org.mate.marco.gschema.xml) ;;
-muffin) compositing=1; tools=(Xvfb xauth muffin wmctrl xprop xmessage dbus-daemon "$kPython"
-    /usr/share/glib-2.0/schemas/org.cinnamon.settings-daemon.plugins.xsettings.gschema.xml) ;;
-gnome-wayland) wayland=1; tools=(mutter Xwayland wmctrl xprop xmessage dbus-daemon) ;;
-plasma-wayland) wayland=1; tools=(kwin_wayland Xwayland wmctrl xprop xmessage dbus-daemon) ;;
-labwc) wayland=1; tools=(labwc Xwayland grim wmctrl xprop xmessage dbus-daemon) ;;
-sway) wayland=1; tools=(sway swaymsg Xwayland grim wmctrl xprop xmessage dbus-daemon) ;;
-esac
-
-for tool in "${tools[@]}"; do
-    if [[ $tool == /* ]]; then
-        [[ -e $tool ]] && continue
-    elif command -v "$tool" >/dev/null; then
-        continue
-    fi
-    if [[ $desktop == none || $desktop == openbox ]]; then
-        echo "$0: $tool is missing (scripts/install-deps.sh)" >&2
-        exit 2
-    fi
-    echo "$0: $tool is missing: the $desktop session cannot run (scripts/install-deps.sh --desktops); skipped" >&2
-    exit "$kSkipStatus"
-done
-if [[ $desktop == picom-* ]] && ! "$kPython" -c 'import Xlib' 2>/dev/null; then
-    echo "$0: python3-xlib is missing: the $desktop session cannot run; skipped" >&2
-    exit "$kSkipStatus"
+# The desktop's row of the table.
+display=x11 bus=no composites=no pixels=root pointer=xtest maximises=yes releases= packages= start= then=-
+if [[ $desktop != none ]]; then
+    # The row's fields, trimmed, one a tab.
+    row=$(awk -F'|' -v name="$desktop" -v OFS='\t' '!/^#/ {
+        for (i = 1; i <= NF; i++) gsub(/^ +| +$/, "", $i)
+        if ($1 == name) { $1 = $1; print; exit }
+    }' "$kTable")
+    [[ -n $row ]] || usage
+    IFS=$'\t' read -r _ display bus composites pixels pointer maximises _ releases packages start then <<<"$row"
 fi
 
+# The sessions' own tools, then the desktop's packages.
+for tool in Xvfb xauth xprop xmessage "$kPython"; do
+    command -v "$tool" >/dev/null || { echo "$0: $tool is missing (scripts/install-deps.sh)" >&2; exit 2; }
+done
+"$kPython" -c 'import Xlib' 2>/dev/null || { echo "$0: python3-xlib is missing (scripts/install-deps.sh)" >&2; exit 2; }
+release=$(. /etc/os-release 2>/dev/null && echo "${VERSION_CODENAME:-}")
+for package in $packages; do
+    [[ $(dpkg-query -W -f='${Status}' "$package" 2>/dev/null) == "install ok installed" ]] && continue
+    if [[ $desktop == openbox ]]; then
+        echo "$0: $package is missing (scripts/install-deps.sh)" >&2
+        exit 2
+    fi
+    if [[ " $releases " != *" $release "* ]]; then
+        echo "$0: Debian ${release:-of this machine} does not package the $desktop session; skipped" >&2
+    else
+        echo "$0: $package is missing: the $desktop session cannot run" \
+            "(scripts/install-deps.sh --desktops); skipped" >&2
+    fi
+    exit "$kSkipStatus"
+done
+
 session_dir=$(mktemp -d "${TMPDIR:-/tmp}/zentaro-x11.XXXXXX")
-xvfb_pid=""
-bus_pid=""
-picom_pid=""
-compositor_pid=""
-command_pid=""
-# The processes that carry a Wayland session's command output back.
-relay_pids=()
+# The programs this script started, stopped in reverse order at the end.
+started=()
 readonly wm_pidfile="$session_dir/wm.pid"
-
-# Sends SIGTERM to `pid` and waits for it to go, then SIGKILL. Only for
-# processes this script or its command started.
-stop_process()
-{
-    local pid=$1
-    [[ -n $pid ]] || return 0
-    is_running "$pid" || return 0
-    kill -TERM "$pid" 2>/dev/null || true
-    local deadline=$((SECONDS + kStopTimeoutSeconds))
-    while is_running "$pid" && [[ $SECONDS -lt $deadline ]]; do
-        # Reaps our own children; a pid that is not our child just polls.
-        wait "$pid" 2>/dev/null || sleep 0.05
-    done
-    kill -KILL "$pid" 2>/dev/null || true
-    wait "$pid" 2>/dev/null || true
-}
-
-# Processes the session bus or the desktop started on their own (services
-# the bus activated, helpers of a window manager) outlive them as orphans.
-# They carry this session's private XDG_RUNTIME_DIR in their environment,
-# which no other process has: stop exactly those.
-stop_session_leftovers()
-{
-    local marker="XDG_RUNTIME_DIR=$session_dir/runtime" environ pid
-    for environ in /proc/[0-9]*/environ; do
-        pid=${environ#/proc/}
-        pid=${pid%/environ}
-        [[ $pid != "$$" && $pid != "$BASHPID" ]] || continue
-        if { tr '\0' '\n' <"$environ"; } 2>/dev/null | grep -qxF "$marker"; then
-            stop_process "$pid"
-        fi
-    done
-}
 
 cleanup()
 {
-    local status=$?
+    local status=$? i environ pid
     trap - EXIT INT TERM HUP
-    stop_process "$command_pid"
-    stop_process "$compositor_pid"
-    for pid in "${relay_pids[@]}"; do
-        stop_process "$pid"
+    for ((i = ${#started[@]} - 1; i >= 0; i--)); do
+        stop_process "${started[i]}"
+        # The command may have restarted the window manager: stop the one
+        # the pid file names now too.
+        if [[ ${started[i]} == "${ZENTARO_TEST_WM_PID:-}" && -s $wm_pidfile ]]; then
+            stop_process "$(<"$wm_pidfile")"
+        fi
     done
-    stop_process "$picom_pid"
-    # The window manager may have been restarted by the command: stop the
-    # one the pid file names now, and the one this script started.
-    if [[ -s $wm_pidfile ]]; then
-        stop_process "$(<"$wm_pidfile")"
+    # What the bus or the desktop started on its own (activated services, a
+    # window manager's helpers) outlives them as orphans, carrying this
+    # session's XDG_RUNTIME_DIR, which no other process has: stop exactly
+    # those.
+    if [[ $bus == yes ]]; then
+        for environ in /proc/[0-9]*/environ; do
+            pid=${environ#/proc/}
+            pid=${pid%/environ}
+            [[ $pid != "$$" && $pid != "$BASHPID" ]] || continue
+            if grep -qzxF "XDG_RUNTIME_DIR=$session_dir/runtime" "$environ" 2>/dev/null; then
+                stop_process "$pid"
+            fi
+        done
     fi
-    stop_process "${ZENTARO_TEST_WM_PID:-}"
-    stop_process "$bus_pid"
-    if [[ $needs_bus -eq 1 ]]; then
-        stop_session_leftovers
-    fi
-    stop_process "$xvfb_pid"
     rm -rf "$session_dir"
     exit "$status"
 }
@@ -350,128 +270,92 @@ unset DISPLAY WAYLAND_DISPLAY WAYLAND_SOCKET XDG_SESSION_TYPE XDG_CURRENT_DESKTO
     GNOME_DESKTOP_SESSION_ID KDE_FULL_SESSION \
     QT_QPA_PLATFORMTHEME QT_SCALE_FACTOR QT_SCREEN_SCALE_FACTORS QT_AUTO_SCREEN_SCALE_FACTOR \
     QT_ENABLE_HIGHDPI_SCALING QT_FONT_DPI GDK_SCALE GDK_DPI_SCALE XAUTHORITY
-export ZENTARO_TEST_DESKTOP=$desktop
-mkdir -m 700 "$session_dir/runtime" "$session_dir/config" "$session_dir/cache" \
-    "$session_dir/data" "$session_dir/home"
+export ZENTARO_TEST_DESKTOP=$desktop ZENTARO_TEST_PIXELS=$pixels ZENTARO_TEST_POINTER=$pointer \
+    ZENTARO_TEST_MAXIMISES=$maximises
+mkdir -m 700 "$session_dir"/{runtime,config,cache,data,home}
 export XDG_RUNTIME_DIR="$session_dir/runtime"
-
 # The desktop's own programs keep their settings and caches in the session.
 desktop_env=(XDG_CONFIG_HOME="$session_dir/config" XDG_CACHE_HOME="$session_dir/cache"
-    XDG_DATA_HOME="$session_dir/data" HOME="$session_dir/home")
+    XDG_DATA_HOME="$session_dir/data" HOME="$session_dir/home"
+    SESSION_DIR="$session_dir" DESKTOPS="$kDesktops"
+    WIDTH="$kWaylandWidth" HEIGHT="$kWaylandHeight")
+
+# Starts `command_line` (a line of the table) in the background, logging to
+# `log`; its pid is in `last_pid`.
+start_desktop_program()
+{
+    local command_line=$1 log=$2
+    env "${desktop_env[@]}" SESSION_COMMAND="${session_command:-}" \
+        bash -c "exec $command_line" </dev/null >"$log" 2>&1 &
+    last_pid=$!
+    started+=("$last_pid")
+}
 
 # Starts the session's private bus. Services it activates (KDE's shortcut
-# daemon, xfconf) get the environment it starts with: DISPLAY must be set
-# first on X11.
+# daemon, xfconf) get the environment it starts with: on X11 DISPLAY must be
+# set first.
 start_session_bus()
 {
-    local bus_socket="$session_dir/runtime/bus" deadline=$((SECONDS + kStartTimeoutSeconds))
-    dbus-daemon --session --nofork --nopidfile --address="unix:path=$bus_socket" \
+    local socket="$session_dir/runtime/bus" deadline=$((SECONDS + kStartTimeoutSeconds)) pid
+    dbus-daemon --session --nofork --nopidfile --address="unix:path=$socket" \
         </dev/null >"$session_dir/dbus.log" 2>&1 &
-    bus_pid=$!
-    until [[ -S $bus_socket ]]; do
-        if ! is_running "$bus_pid" || [[ $SECONDS -ge $deadline ]]; then
+    pid=$!
+    started+=("$pid")
+    until [[ -S $socket ]]; do
+        if ! is_running "$pid" || [[ $SECONDS -ge $deadline ]]; then
             echo "$0: the session bus did not start within ${kStartTimeoutSeconds}s" >&2
             cat "$session_dir/dbus.log" >&2
             exit 1
         fi
         sleep 0.02
     done
-    export DBUS_SESSION_BUS_ADDRESS="unix:path=$bus_socket"
+    export DBUS_SESSION_BUS_ADDRESS="unix:path=$socket"
 }
 
 # ---- Wayland sessions: the compositor runs the command -----------------------------------
-if [[ $wayland -eq 1 ]]; then
+if [[ $display == wayland ]]; then
     # The compositors start XWayland only in a /tmp/.X11-unix of mode 1777
-    # (Mutter refuses another with "not writable"). A system makes it at
-    # boot; a fresh /tmp has none, and two sessions starting at once would
-    # race to make it, one seeing it before its mode is set.
+    # (Mutter refuses another as "not writable"). A system makes it at boot;
+    # a fresh /tmp has none, and two sessions starting at once would race to
+    # make it, one seeing it before its mode is set.
     if [[ ! -d /tmp/.X11-unix ]]; then
         mkdir -m 1777 /tmp/.X11-unix 2>/dev/null || true
         chmod 1777 /tmp/.X11-unix 2>/dev/null || true
     fi
     start_session_bus
-    status_file="$session_dir/command.status"
-    inner="$session_dir/session-command"
-    # Set where the compositor runs in a user namespace of its own.
-    in_user_namespace=0
-    case $desktop in
-    gnome-wayland)
-        compositor=(mutter --wayland --headless --sm-disable
-            --virtual-monitor "${kWaylandWidth}x${kWaylandHeight}" -- "$inner") ;;
-    plasma-wayland)
-        # Debian's kwin_wayland carries file capabilities, which a container
-        # may refuse to execute; a copy carries none.
-        cp "$(command -v kwin_wayland)" "$session_dir/kwin_wayland"
-        compositor=("$session_dir/kwin_wayland" --virtual --xwayland
-            --width "$kWaylandWidth" --height "$kWaylandHeight" --exit-with-session "$inner") ;;
-    labwc)
-        # -S ends labwc when the command ends. No configuration of the
-        # session's own: labwc's built-in defaults, as a fresh user has them.
-        compositor=(labwc -S "$inner") ;;
-    sway)
-        # The session's own configuration in place of the user's: the
-        # output's size, no bar, the window rule the README gives, and the
-        # command, after which sway is told to end.
-        mkdir -p "$session_dir/config/sway"
-        {
-            echo "output HEADLESS-1 mode --custom ${kWaylandWidth}x${kWaylandHeight} position 0 0"
-            echo "xwayland enable"
-            # Tiled windows (the tests' backdrop) unframed, over the whole output.
-            echo "default_border none"
-            echo 'for_window [class="zentaro"] floating enable'
-            # A window that asks to be activated (the tests' xdotool
-            # windowactivate) is focused, not only marked urgent.
-            echo "focus_on_window_activation focus"
-            printf 'exec sh -c %q\n' "$inner; swaymsg exit"
-        } >"$session_dir/config/sway/config"
-        compositor=(sway --config "$session_dir/config/sway/config")
-        # sway 1.7 (Debian 12) refuses to start where it could become root
-        # again (1.8 and later start). As root it runs in a user namespace
-        # of its own where root is an ordinary user's ids and root itself is
-        # not mapped (its files are still root's outside); unmapped ids
-        # would not do, as the X server sets its own group id again before
-        # it runs xkbcomp.
-        if [[ $(id -u) -eq 0 && $(sway --version) =~ version\ 1\.([0-9]+) ]] &&
-            ((BASH_REMATCH[1] < 8)); then
-            compositor=(unshare --user --map-user=1000 --map-group=1000 "${compositor[@]}")
-            in_user_namespace=1
-        fi ;;
-    esac
     # The compositor sends its children's output to its own log: the
-    # command writes to this script's output again, through its /proc
-    # entries (appending: a file there is not truncated), or from a user
-    # namespace (where those are out of reach) through two pipes.
-    command_out=/proc/$$/fd/1
-    command_err=/proc/$$/fd/2
-    if [[ $in_user_namespace -eq 1 ]]; then
-        command_out=$session_dir/command.out
-        command_err=$session_dir/command.err
-        mkfifo -m 666 "$command_out" "$command_err"
-        cat "$command_out" &
-        relay_pids+=($!)
-        cat "$command_err" >&2 &
-        relay_pids+=($!)
-    fi
+    # command's output comes back through two pipes, which a compositor in
+    # a user namespace of its own (sway as root) reaches too.
+    mkfifo -m 666 "$session_dir/command.out" "$session_dir/command.err"
+    cat "$session_dir/command.out" &
+    relays=($!)
+    cat "$session_dir/command.err" >&2 &
+    relays+=($!)
+    started+=("${relays[@]}")
+    status_file="$session_dir/command.status"
+    session_command="$session_dir/session-command"
     {
         echo '#!/bin/sh'
-        printf 'exec </dev/null >>%q 2>>%q\n' "$command_out" "$command_err"
+        printf 'exec </dev/null >>%q 2>>%q\n' "$session_dir/command.out" "$session_dir/command.err"
         printf 'exec %q --inside-wayland-session %q --' "$(readlink -f "$0")" "$status_file"
         printf ' %q' "$@"
         echo
-    } >"$inner"
-    chmod 700 "$inner"
-    # The wlroots compositors' headless backend: no GPU, no input devices.
-    wlroots_env=()
-    if [[ $desktop == labwc || $desktop == sway ]]; then
-        wlroots_env=(WLR_BACKENDS=headless WLR_LIBINPUT_NO_DEVICES=1 WLR_RENDERER=pixman)
-    fi
-    env "${desktop_env[@]}" "${wlroots_env[@]}" "${compositor[@]}" <&0 >"$session_dir/compositor.log" 2>&1 &
-    compositor_pid=$!
+    } >"$session_command"
+    chmod 755 "$session_command"
+    start_desktop_program "$start" "$session_dir/compositor.log"
     set +e
-    wait "$compositor_pid"
+    wait "$last_pid"
     compositor_status=$?
     set -e
-    compositor_pid=""
+    # The relays end once they have passed on all the command wrote (its
+    # writers are gone with the compositor), unless something the command
+    # left behind holds the pipes.
+    deadline=$((SECONDS + kStopTimeoutSeconds))
+    for pid in "${relays[@]}"; do
+        while is_running "$pid" && [[ $SECONDS -lt $deadline ]]; do
+            sleep 0.02
+        done
+    done
     if [[ ! -s $status_file ]]; then
         echo "$0: the $desktop session ended (status $compositor_status) before its command did" >&2
         tail -n 40 "$session_dir/compositor.log" >&2
@@ -482,7 +366,6 @@ fi
 
 # ---- X11 sessions: Xvfb and a window manager ----------------------------------------------
 export QT_QPA_PLATFORM=xcb
-
 # An authorisation cookie of our own. The server accepts any cookie in its
 # file whatever display number it names; clients need an entry for the real
 # number, added once the server has chosen it.
@@ -490,12 +373,11 @@ cookie=$(od -An -N16 -tx1 /dev/urandom | tr -d ' \n')
 export XAUTHORITY="$session_dir/Xauthority"
 : >"$XAUTHORITY"
 xauth -q -f "$XAUTHORITY" add ":0" MIT-MAGIC-COOKIE-1 "$cookie"
-
 # Xvfb picks a free display number itself and writes it to the pipe.
 mkfifo "$session_dir/displayfd"
 Xvfb -displayfd 3 -screen 0 "$kScreen" -dpi "$dpi" -nolisten tcp -auth "$XAUTHORITY" \
     -noreset 3>"$session_dir/displayfd" </dev/null >"$session_dir/xvfb.log" 2>&1 &
-xvfb_pid=$!
+started+=($!)
 display_number=""
 if ! read -r -t "$kStartTimeoutSeconds" display_number <"$session_dir/displayfd" ||
     [[ ! $display_number =~ ^[0-9]+$ ]]; then
@@ -505,58 +387,39 @@ if ! read -r -t "$kStartTimeoutSeconds" display_number <"$session_dir/displayfd"
 fi
 export DISPLAY=":$display_number"
 xauth -q -f "$XAUTHORITY" add "$DISPLAY" MIT-MAGIC-COOKIE-1 "$cookie"
-if [[ $needs_bus -eq 1 ]]; then
-    start_session_bus
-fi
+[[ $bus == yes ]] && start_session_bus
 
+logs=()
 if [[ $desktop != none ]]; then
-    export ZENTARO_TEST_WM_CONFIG_HOME="$session_dir/config"
-    export ZENTARO_TEST_WM_PIDFILE="$wm_pidfile"
-    timeout=$kStartTimeoutSeconds
-    case $desktop in
-    # An empty XDG_CONFIG_HOME makes openbox read the system's default
-    # configuration, not the user's.
-    openbox | picom-*) wm=(openbox --sm-disable) ;;
-    xfwm4) wm=(xfwm4 --compositor=on --sm-client-disable) ;;
-    kwin-x11) wm=(kwin_x11); timeout=$kCompositorStartTimeoutSeconds ;;
-    mutter-x11) wm=(mutter --x11 --replace --sm-disable); timeout=$kCompositorStartTimeoutSeconds ;;
-    icewm) wm=(icewm) ;;
-    marco) wm=(marco --replace --sm-disable) ;;
-    # Debian 13's muffin ends with "Unsupported session type" unless told.
-    muffin) wm=(muffin --x11 --replace --sm-disable); timeout=$kCompositorStartTimeoutSeconds ;;
-    esac
-    env "${desktop_env[@]}" "${wm[@]}" </dev/null >"$session_dir/wm.log" 2>&1 &
-    export ZENTARO_TEST_WM_PID=$!
-    echo "$ZENTARO_TEST_WM_PID" >"$wm_pidfile"
-    wm_composites=$compositing
-    [[ $desktop == picom-* ]] && wm_composites=0
-    wait_for_window_manager "$ZENTARO_TEST_WM_PID" "${wm[0]}" "$session_dir/wm.log" \
-        "$wm_composites" "$timeout" || exit 1
-    if [[ $desktop == picom-sample ]]; then
-        sed 's/^vsync = true;/vsync = false;/' "$kPicomSampleConfig" >"$session_dir/picom.conf"
-        picom_args=(--config "$session_dir/picom.conf")
-    fi
-    if [[ $desktop == picom-* ]]; then
-        env "${desktop_env[@]}" picom "${picom_args[@]}" </dev/null >"$session_dir/picom.log" 2>&1 &
-        picom_pid=$!
-        wait_for_window_manager "$picom_pid" picom "$session_dir/picom.log" 1 \
-            "$kStartTimeoutSeconds" || exit 1
+    # An empty XDG_CONFIG_HOME makes a window manager read the system's
+    # default configuration, not the user's.
+    export ZENTARO_TEST_WM_CONFIG_HOME="$session_dir/config" ZENTARO_TEST_WM_PIDFILE="$wm_pidfile"
+    start_desktop_program "$start" "$session_dir/wm.log"
+    export ZENTARO_TEST_WM_PID=$last_pid
+    echo "$last_pid" >"$wm_pidfile"
+    logs+=("$session_dir/wm.log")
+    wm_composites=$composites
+    [[ $then != - ]] && wm_composites=no
+    wait_for_desktop "$last_pid" "${start%% *}" "$session_dir/wm.log" "$wm_composites" || exit 1
+    if [[ $then != - ]]; then
+        start_desktop_program "$then" "$session_dir/compositor.log"
+        logs+=("$session_dir/compositor.log")
+        wait_for_desktop "$last_pid" "${then%% *}" "$session_dir/compositor.log" "$composites" || exit 1
     fi
 fi
 
 # The command runs in the background so that a signal to this script stops
 # it at once rather than after it ends; it keeps this script's stdin.
 "$@" <&0 &
-command_pid=$!
+started+=($!)
 set +e
-wait "$command_pid"
+wait "$!"
 status=$?
 set -e
-command_pid=""
 # A failed command's session may hold the cause: a window manager or
 # compositor that ended or complained on the way.
 if [[ $status -ne 0 ]]; then
-    for log in "$session_dir/wm.log" "$session_dir/picom.log"; do
+    for log in "${logs[@]}"; do
         [[ -s $log ]] || continue
         echo "---- ${log##*/} (last lines) ----" >&2
         tail -n 20 "$log" >&2

@@ -98,20 +98,41 @@ std::string desktop()
     return name != nullptr ? name : "";
 }
 
-/// Whether the session is a Wayland one: XWayland is rootless there, its
-/// root window holds no picture of the screen, and XTest does not reach the
-/// compositor's own move.
+/// One fact of the desktop's row in scripts/desktops/sessions, which the
+/// session passes on as ZENTARO_TEST_<COLUMN>.
+std::string sessionFact(const char* variable)
+{
+    const char* value = std::getenv(variable);
+    return value != nullptr ? value : "";
+}
+
+/// Where what the screen shows can be read: "root" (the X root window),
+/// "grim" (a wlroots compositor's output) or "none" (rootless XWayland).
+std::string pixelSource()
+{
+    return sessionFact("ZENTARO_TEST_PIXELS");
+}
+
+/// How a drag reaches the window manager's move: "xtest", "mutter"
+/// (Mutter's RemoteDesktop input), "wlr" (a wlroots virtual pointer) or
+/// "none" (KWin under Wayland takes no XTest input into its move).
+std::string pointerSource()
+{
+    return sessionFact("ZENTARO_TEST_POINTER");
+}
+
+/// Whether the window manager maximises the program's windows (sway has no
+/// maximised state for a floating window).
+bool windowManagerMaximises()
+{
+    return sessionFact("ZENTARO_TEST_MAXIMISES") != "no";
+}
+
+/// Whether the session is a Wayland one: the compositor, not XWayland,
+/// places and stacks what shows.
 bool isWaylandSession()
 {
     return std::getenv("WAYLAND_DISPLAY") != nullptr;
-}
-
-/// Whether the session's compositor is a wlroots one (labwc, sway): grim
-/// takes a picture of its output there, and wlr_pointer drives its own
-/// pointer.
-bool isWlrootsSession()
-{
-    return desktop() == "labwc" || desktop() == "sway";
 }
 
 /// What the screen shows in `area` (root coordinates): the X server's root
@@ -120,7 +141,7 @@ bool isWlrootsSession()
 /// coordinates). A null image when it cannot be had.
 QImage grabShownScreen(XConnection& x, const QRect& area)
 {
-    if (!isWlrootsSession()) {
+    if (pixelSource() != "grim") {
         return grabScreen(x, area);
     }
     const char* runtime = std::getenv("XDG_RUNTIME_DIR");
@@ -230,7 +251,7 @@ protected:
             << (isViewable(x_, backdrop_->id()) ? "viewable" : "not viewable") << " at "
             << toString(rootPosition(x_, backdrop_->id()));
 #ifdef ZENTARO_WLR_POINTER
-        if (isWlrootsSession()) {
+        if (pointerSource() == "wlr") {
             wlrootsPointer(x_);
         }
 #endif
@@ -421,7 +442,7 @@ TEST_P(DesignTest, BothTogglesKeepTheClientOriginAndSize)
 
 TEST_P(DesignTest, OnlyTheElementsShowOverTheBackdrop)
 {
-    if (isWaylandSession() && !isWlrootsSession()) {
+    if (pixelSource() == "none") {
         GTEST_SKIP() << "XWayland is rootless: its root window holds no picture of what the "
                         "compositor shows (checked by hand)";
     }
@@ -495,8 +516,8 @@ INSTANTIATE_TEST_SUITE_P(Designs, DesignTest, ::testing::Values(kCroceRossa, kPu
 
 TEST_F(DesktopTest, MaximisedBothTogglesKeepTheClientOriginAndSize)
 {
-    if (desktop() == "sway") {
-        GTEST_SKIP() << "sway maximises no floating window (it has no maximised state)";
+    if (!windowManagerMaximises()) {
+        GTEST_SKIP() << desktop() << " maximises no floating window (it has no maximised state)";
     }
     ASSERT_TRUE(open(kCroceRossa));
     const XId window = driver_->window();
@@ -804,11 +825,13 @@ TEST_P(DragTest, ALeftDragOnABarMovesTheWindowWithThePointer)
     // where the window manager would stack a full-screen window over it) is
     // moved by the program itself.
     const bool ownMove = isOverrideRedirect(x_, driver_->window());
-    if (desktop() == "plasma-wayland") {
-        GTEST_SKIP() << (ownMove ? "the motions of an XTest drag do not reach a window KWin "
-                                   "does not manage (not checked)"
-                                 : "KWin's move takes no XTest input and KWin offers no input "
-                                   "of its own to a test without a portal (checked by hand)");
+    if (pointerSource() == "none") {
+        GTEST_SKIP() << "on " << desktop()
+                     << (ownMove ? ", the motions of an XTest drag do not reach a window the "
+                                   "compositor does not manage (not checked)"
+                                 : ", the compositor's move takes no XTest input, and the "
+                                   "compositor offers no input of its own to a test without a "
+                                   "portal (checked by hand)");
     }
     const QPoint origin = *driver_->origin();
     const QSize size = *driver_->size();
@@ -836,7 +859,7 @@ TEST_P(DragTest, ALeftDragOnABarMovesTheWindowWithThePointer)
             return now && *now == origin + travel;
         }
         return now && (*now == origin + travel - step ||
-                       (desktop() == "gnome-wayland" && *now == origin + travel));
+                       (pointerSource() == "mutter" && *now == origin + travel));
     };
     const auto describeFollowed = [&] {
         std::ostringstream out;
@@ -878,10 +901,10 @@ TEST_P(DragTest, ALeftDragOnABarMovesTheWindowWithThePointer)
         ASSERT_TRUE(waitUntil(followed)) << describeFollowed();
         ASSERT_TRUE(pointer.release());
     };
-    if (desktop() == "gnome-wayland") {
+    if (pointerSource() == "mutter") {
         CompositorPointerClient pointer({"/usr/bin/python3", ZENTARO_MUTTER_POINTER});
         dragThroughTheCompositor(pointer, {});
-    } else if (isWlrootsSession()) {
+    } else if (pointerSource() == "wlr") {
 #ifdef ZENTARO_WLR_POINTER
         // From a pixel beside the bar: a press straight after the motion
         // that brings the pointer into the window starts no drag (sway 1.7
