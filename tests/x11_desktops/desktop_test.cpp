@@ -158,6 +158,43 @@ QImage grabShownScreen(XConnection& x, const QRect& area)
     return output.copy(area).convertToFormat(QImage::Format_RGB32);
 }
 
+/// Whether the screen pixel differs from `colour` by more than the
+/// compositors' dithering.
+bool differsFrom(QRgb pixel, QRgb colour)
+{
+    return std::abs(qRed(pixel) - qRed(colour)) > kBackdropTolerance ||
+           std::abs(qGreen(pixel) - qGreen(colour)) > kBackdropTolerance ||
+           std::abs(qBlue(pixel) - qBlue(colour)) > kBackdropTolerance;
+}
+
+/// Whether the compositor's output shows `window`'s own pixels where the X
+/// server has the window, at a grid of points over it. Where the compositor
+/// places windows itself (sway centres a floating one), the X server learns
+/// of the place only after the window is mapped and focused.
+bool shownWhereTheServerHasIt(XConnection& x, XId window)
+{
+    const auto origin = rootPosition(x, window);
+    const auto size = windowSize(x, window);
+    if (!origin || !size) {
+        return false;
+    }
+    const QImage shown = grabShownScreen(x, QRect(*origin, *size));
+    if (shown.isNull()) {
+        return false;
+    }
+    constexpr int kGrid = 5;
+    for (int i = 1; i < kGrid; ++i) {
+        for (int j = 1; j < kGrid; ++j) {
+            const QPoint inWindow(size->width() * i / kGrid, size->height() * j / kGrid);
+            const QColor own = windowPixel(x, window, *origin + inWindow);
+            if (!own.isValid() || differsFrom(shown.pixel(inWindow), own.rgb())) {
+                return false;
+            }
+        }
+    }
+    return true;
+}
+
 /// Whether the window manager lists `atom` in its _NET_SUPPORTED.
 bool windowManagerSupports(XConnection& x, const char* atom)
 {
@@ -275,6 +312,19 @@ protected:
         // only has to be in front for the clicks.
         if (auto active = session_->activate(window); !active) {
             return active;
+        }
+        // Where the window starts is where the compositor has placed it: a
+        // compositor that places windows itself (sway centres a floating
+        // one) focuses the new window before its place reaches the X
+        // server. Where its output can be read, the place counts once the
+        // output shows the window there.
+        const bool placed = holdsOnceWindowManagerIsDone(x_, [&] {
+            return isPlacedAndSettled(x_, window) &&
+                   (pixelSource() != "grim" || shownWhereTheServerHasIt(x_, window));
+        });
+        if (!placed) {
+            return ::testing::AssertionFailure()
+                   << design->caption << " is not placed and settled on " << desktop();
         }
         driver_.emplace(x_, window, *design, kScreenDpi);
         windowedFrame_ = frameMargins(x_, window).value_or(QMargins());
@@ -570,15 +620,6 @@ TEST_F(DesktopTest, AlwaysOnTopSurvivesBothToggles)
 /// The camera program's full-screen image: one colour that no window of the
 /// program paints.
 constexpr QRgb kFullScreenColour = qRgb(128, 128, 128);
-
-/// Whether the screen pixel differs from `colour` by more than the
-/// compositors' dithering.
-bool differsFrom(QRgb pixel, QRgb colour)
-{
-    return std::abs(qRed(pixel) - qRed(colour)) > kBackdropTolerance ||
-           std::abs(qGreen(pixel) - qGreen(colour)) > kBackdropTolerance ||
-           std::abs(qBlue(pixel) - qBlue(colour)) > kBackdropTolerance;
-}
 
 /// The camera program: a full-screen window of one colour, shown by a
 /// program of its own (tests/x11_desktops/full_screen_image.cpp).
