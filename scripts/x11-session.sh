@@ -519,7 +519,10 @@ if [[ $desktop != none ]]; then
     openbox | picom-*) wm=(openbox --sm-disable) ;;
     xfwm4) wm=(xfwm4 --compositor=on --sm-client-disable) ;;
     kwin-x11) wm=(kwin_x11); timeout=$kCompositorStartTimeoutSeconds ;;
-    mutter-x11) wm=(mutter --x11 --replace --sm-disable); timeout=$kCompositorStartTimeoutSeconds ;;
+    # Without its map animation (src/compositor/plugins/default.c): Mutter
+    # matches a click to the window as it draws it, still scaled down.
+    mutter-x11) wm=(mutter --x11 --replace --sm-disable); desktop_env+=(MUTTER_DEBUG_DISABLE_ANIMATIONS=1)
+        timeout=$kCompositorStartTimeoutSeconds ;;
     icewm) wm=(icewm) ;;
     marco) wm=(marco --replace --sm-disable) ;;
     # Debian 13's muffin ends with "Unsupported session type" unless told.
