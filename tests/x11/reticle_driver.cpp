@@ -96,8 +96,14 @@ AssertionResult ReticleDriver::clickElement(std::string_view name, int index)
 
 bool ReticleDriver::settleOnScreen(QPoint rootPos)
 {
-    return waitUntil([&] { return compositorShowsWindowAt(x_, window_, rootPos); },
-                     kScreenSettleWait);
+    const auto shown = [&] { return compositorShowsWindowAt(x_, window_, rootPos); };
+    if (waitUntil(shown, kScreenSettleWait)) {
+        return true;
+    }
+    // A compositor that has stopped drawing the session (Mutter 48) shows
+    // the window once it draws anew.
+    redrawComposedScreen(x_);
+    return waitUntil(shown, kScreenSettleWait);
 }
 
 AssertionResult ReticleDriver::waitForState(bool transparent, QPoint expectedOrigin)

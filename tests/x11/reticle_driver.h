@@ -46,9 +46,11 @@ public:
     /// Waits, for a bounded time, until the compositor shows the window's
     /// own pixel at `rootPos` (compositorShowsWindowAt): a press sent before
     /// may be matched by the compositor to what it drew last, and Mutter 48
-    /// throws away a press it matches to no window. Some compositors never
-    /// show the very pixel (a dimmed or faded screen), so the bound passes
-    /// without failing; returns whether it was shown.
+    /// throws away a press it matches to no window. Not shown within the
+    /// bound, the compositor is asked to draw anew (redrawComposedScreen)
+    /// and waited for once more. Some compositors never show the very pixel
+    /// (a faded screen), so the bound passes without failing; returns
+    /// whether it was shown.
     bool settleOnScreen(QPoint rootPos);
 
     /// Waits until the window shows the transparent state (shaped to its

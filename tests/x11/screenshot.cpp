@@ -1,5 +1,7 @@
 #include "screenshot.h"
 
+#include "test_window.h"
+#include "wait.h"
 #include "window_query.h"
 
 #include <bit>
@@ -97,6 +99,21 @@ bool compositorShowsWindowAt(XConnection& x, XId window, QPoint rootPos)
            std::abs(shown.red() - own.red()) <= kChannelTolerance &&
            std::abs(shown.green() - own.green()) <= kChannelTolerance &&
            std::abs(shown.blue() - own.blue()) <= kChannelTolerance;
+}
+
+bool redrawComposedScreen(XConnection& x)
+{
+    if (XGetSelectionOwner(x.display(), x.atom("_NET_WM_CM_S0")) == None || rootHoldsNoPicture(x)) {
+        return true;
+    }
+    const QPoint corner(0, x.screenHeight() - 1);
+    const QColor before = screenPixel(x, corner);
+    // A colour the pixel does not show now, so that its drawing can be seen.
+    const QRgb colour = before == QColor(0, 255, 0) ? qRgb(255, 0, 255) : qRgb(0, 255, 0);
+    TestWindow marker(
+        x, TestWindowOptions{QRect(corner, QSize(1, 1)), "zentaro-test-redraw", colour, true});
+    marker.map();
+    return waitUntil([&] { return screenPixel(x, corner) == QColor(colour); });
 }
 
 QRegion differingPixels(const QImage& a, const QImage& b, const QRegion& where)

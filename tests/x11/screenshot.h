@@ -33,6 +33,17 @@ QColor windowPixel(XConnection& x, XId window, QPoint rootPos);
 /// match input at that pixel to what it drew last, and throws a click it matches to no window away.
 bool compositorShowsWindowAt(XConnection& x, XId window, QPoint rootPos);
 
+/// Makes a compositing manager draw the screen anew and waits, for a
+/// bounded time, until it has: a one-pixel window of its own, not managed,
+/// shown at the bottom-left pixel of the screen until the compositor draws
+/// it, then destroyed. Mutter 48 under Xvfb now and then stops drawing a
+/// session whose screen has stood still: windows mapped after that stay
+/// off the picture, and its input follows the picture, until something new
+/// appears on the screen. A live desktop draws something new soon; a test
+/// session has nothing else that would. Returns whether the compositor drew
+/// the pixel; with no compositing manager, or on XWayland, it does nothing.
+bool redrawComposedScreen(XConnection& x);
+
 /// The pixels of `where` (image coordinates) in which two images of the
 /// same size differ; pixels outside either image count as differing.
 QRegion differingPixels(const QImage& a, const QImage& b, const QRegion& where);

@@ -709,12 +709,15 @@ TEST_F(DesktopTest, AKeptAboveTransparentReticleStaysOverAFocusedFullScreenWindo
     // and goes on doing so: then only the X server's stacking is checked.
     const QRect screen(0, 0, x_.screenWidth(), x_.screenHeight());
     const QRect farFromReticle(screen.right() - 40, screen.bottom() - 40, 8, 8);
-    const bool imageShows = waitUntil(
-        [&] {
-            const QImage seen = grabScreen(x_, farFromReticle);
-            return !seen.isNull() && !differsFrom(seen.pixel(4, 4), kFullScreenColour);
-        },
-        kSettleWait, std::chrono::milliseconds(100));
+    const auto imageShown = [&] {
+        const QImage seen = grabScreen(x_, farFromReticle);
+        return !seen.isNull() && !differsFrom(seen.pixel(4, 4), kFullScreenColour);
+    };
+    // Mutter 48 may have stopped drawing the session: it shows the image
+    // once it draws anew.
+    const bool imageShows = waitUntil(imageShown, kSettleWait, std::chrono::milliseconds(100)) ||
+                            (redrawComposedScreen(x_) &&
+                             waitUntil(imageShown, kSettleWait, std::chrono::milliseconds(100)));
     if (!imageShows) {
         const auto bar = driver_->screenPointOf("img", 0);
         ASSERT_TRUE(bar && showsWindowAt(x_, window, *bar))
