@@ -42,6 +42,7 @@
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
+#include <X11/extensions/XInput2.h>
 
 namespace zentaro::x11test {
 namespace {
@@ -213,6 +214,29 @@ CompositorPointerClient& wlrootsPointer(XConnection& x)
     return pointer;
 }
 #endif
+
+/// Whether XWayland has a pointer from the compositor: an enabled pointing
+/// device besides XTest's. XWayland makes it once the compositor's seat has
+/// a pointer, in the same step as it asks the compositor for that pointer's
+/// events, and disables it when the seat loses the pointer.
+bool xwaylandHasCompositorPointer(XConnection& x)
+{
+    int major = 2;
+    int minor = 0;
+    if (XIQueryVersion(x.display(), &major, &minor) != Success) {
+        return false;
+    }
+    int count = 0;
+    XIDeviceInfo* devices = XIQueryDevice(x.display(), XIAllDevices, &count);
+    bool found = false;
+    for (int i = 0; i < count; ++i) {
+        const std::string_view name(devices[i].name);
+        found = found || (devices[i].use == XISlavePointer && devices[i].enabled &&
+                          name.find("XTEST") == std::string_view::npos);
+    }
+    XIFreeDeviceInfo(devices);
+    return found;
+}
 
 std::string hexId(XId window)
 {
@@ -946,7 +970,19 @@ TEST_P(DragTest, ALeftDragOnABarMovesTheWindowWithThePointer)
         ASSERT_TRUE(pointer.release());
     };
     if (pointerSource() == "mutter") {
+        // The headless session's only pointer is the helper's virtual one
+        // (mutter_pointer.py): a motion that Mutter handles before XWayland
+        // has asked for that pointer's events reaches no X client, and
+        // XWayland's pointer stays where XTest left it. Once XWayland shows
+        // its device for the pointer, it has sent Mutter that request (it
+        // writes to the compositor before it answers X clients). The earlier
+        // drag's pointer must be gone first, or its device would pass for
+        // this one.
+        ASSERT_TRUE(waitUntil([&] { return !xwaylandHasCompositorPointer(x_); }))
+            << "XWayland still has the pointer of an earlier drag";
         CompositorPointerClient pointer({"/usr/bin/python3", ZENTARO_MUTTER_POINTER});
+        ASSERT_TRUE(waitUntil([&] { return xwaylandHasCompositorPointer(x_); }))
+            << "XWayland has no pointer from Mutter's remote desktop session";
         dragThroughTheCompositor(pointer, {});
     } else if (pointerSource() == "wlr") {
 #ifdef ZENTARO_WLR_POINTER

@@ -20,6 +20,15 @@ The caller waits for what an event should lead to before it sends the next
 one, as a hand watching the screen does; nothing here waits on a clock. The
 remote desktop session lives as long as this process's bus connection, so
 one process makes the whole gesture; it ends at the end of stdin.
+
+The headless session has no pointing device of its own: Mutter's seat has a
+pointer only while a remote desktop session holds a virtual one, which
+Mutter makes at the session's first pointer event, and XWayland asks Mutter
+for a pointer of its own only once the seat has one. Until then, Mutter's
+motions reach no X client, and XWayland's pointer stays where XTest left
+it. So the virtual pointer is made at the start, with a motion by nothing,
+before the first command is read; the caller waits until XWayland has the
+pointer (an input device of its own besides XTest's) before it moves it.
 """
 
 import sys
@@ -72,6 +81,7 @@ def main():
     session = proxy(bus, session_path, BUS_NAME + ".Session")
     call(session, "Start")
     try:
+        call(session, "NotifyPointerMotionRelative", "(dd)", 0.0, 0.0)
         for line in sys.stdin:
             words = line.split()
             if not words:
