@@ -45,9 +45,10 @@ bool FramePlanner::maximizeIfStillAt(const std::optional<QRect>& client)
     return still;
 }
 
-void FrameHold::start(QRect target)
+void FrameHold::start(QRect target, bool framed)
 {
     target_ = target;
+    framed_ = framed;
     holding_ = true;
     answered_ = false;
     steppedAside_ = false;

@@ -118,16 +118,24 @@ public:
         Done,         ///< the hold is over
     };
 
-    /// Starts holding `target`.
-    void start(QRect target);
+    /// Starts holding `target` while the frame goes (`framed` false) or
+    /// comes back (true).
+    void start(QRect target, bool framed);
     /// Ends the hold: the user took the window, or the bound has passed.
     void stop();
     bool isHolding() const { return holding_; }
     QRect target() const { return target_; }
 
     /// The window manager has acted on the frame change: it reparented the
-    /// client or announced the new frame extents.
+    /// client.
     void noteAnswer() { answered_ = true; }
+    /// The window manager announced frame extents, which `showAFrame` or
+    /// not. They answer the frame change only when they show the frame as
+    /// asked: a window manager also announces the extents of the frame that
+    /// is still there, as Mutter 48 under Wayland does now and then while it
+    /// takes the window out of the maximised state, before it removes the
+    /// frame (its frames' borders come from a separate client, later).
+    void noteFrameExtents(bool showAFrame) { answered_ = answered_ || showAFrame == framed_; }
     /// What to do now that the client's rectangle is `current` (as the X
     /// server has it). `reported` is the rectangle the window manager says
     /// it gave the client, when the event was its synthetic ConfigureNotify.
@@ -158,6 +166,7 @@ public:
 
 private:
     QRect target_;
+    bool framed_ = false;
     bool holding_ = false;
     bool answered_ = false;
     bool steppedAside_ = false;

@@ -81,7 +81,7 @@ void FrameKeeper::changeFrame(const FrameChangeFacts& facts, const FramePlan& pl
         // stated (Mutter 48 under Wayland otherwise puts the unmaximised
         // client's place over the request now and then).
         x11::sync();
-        startHold(*facts.client);
+        startHold(*facts.client, facts.framed);
     } else {
         window_.setGeometry(clientGeometry);
     }
@@ -158,7 +158,7 @@ void FrameKeeper::returnToWindowManager(std::optional<QRect> before)
     // the states come back whatever the order.
     x11::requestKeptStates(window_, keptStates_);
     if (before) {
-        startHold(*before);
+        startHold(*before, true);
     }
 }
 
@@ -173,9 +173,9 @@ void FrameKeeper::watchEvents()
     }
 }
 
-void FrameKeeper::startHold(QRect deviceRect)
+void FrameKeeper::startHold(QRect deviceRect, bool framed)
 {
-    hold_.start(deviceRect);
+    hold_.start(deviceRect, framed);
     // Stated at once, in client coordinates: a window manager that handles
     // the frame change first then places the client right away.
     x11::requestClientRect(window_, deviceRect);
@@ -251,8 +251,12 @@ bool FrameKeeper::nativeEventFilter(const QByteArray& eventType, void* message, 
         return false;
     }
     switch (event) {
-    case x11::FrameEvent::Answered:
+    case x11::FrameEvent::Reparented:
         hold_.noteAnswer();
+        checkHold();
+        break;
+    case x11::FrameEvent::FrameExtentsChanged:
+        hold_.noteFrameExtents(x11::frameExtentsShowAFrame(window_));
         checkHold();
         break;
     case x11::FrameEvent::Configured:

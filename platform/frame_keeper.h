@@ -78,7 +78,9 @@ private:
     /// has let it go (or the bound has passed).
     void showUnmanaged();
     void watchEvents();
-    void startHold(QRect deviceRect);
+    /// Holds the client at `deviceRect` while the frame goes (`framed`
+    /// false) or comes back.
+    void startHold(QRect deviceRect, bool framed);
     /// `reported`: where the window manager said it put the client, if the
     /// event was its synthetic ConfigureNotify.
     void checkHold(std::optional<QRect> reported = std::nullopt);

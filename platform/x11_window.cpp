@@ -398,7 +398,7 @@ FrameEvent classifyEvent(const QWidget& window, const void* xcbEvent, const Watc
     }
     case XCB_REPARENT_NOTIFY: {
         const auto* reparent = reinterpret_cast<const xcb_reparent_notify_event_t*>(event);
-        return reparent->window == id && reparent->event == id ? FrameEvent::Answered
+        return reparent->window == id && reparent->event == id ? FrameEvent::Reparented
                                                                : FrameEvent::None;
     }
     case XCB_UNMAP_NOTIFY: {
@@ -412,13 +412,28 @@ FrameEvent classifyEvent(const QWidget& window, const void* xcbEvent, const Watc
             return FrameEvent::None;
         }
         if (property->atom == atoms.frameExtents) {
-            return FrameEvent::Answered;
+            return FrameEvent::FrameExtentsChanged;
         }
         return property->atom == atoms.wmState ? FrameEvent::Withdrawing : FrameEvent::None;
     }
     default:
         return FrameEvent::None;
     }
+}
+
+bool frameExtentsShowAFrame(const QWidget& window)
+{
+    xcb_connection_t* c = connection();
+    const xcb_window_t id = nativeId(window);
+    if (c == nullptr || id == 0) {
+        return false;
+    }
+    // Left, right, top, bottom (pixels).
+    constexpr std::uint32_t kSides = 4;
+    const auto reply =
+        core::property(c, id, core::atom(c, "_NET_FRAME_EXTENTS"), XCB_ATOM_CARDINAL, kSides);
+    const auto sides = core::words(reply);
+    return std::any_of(sides.begin(), sides.end(), [](std::uint32_t side) { return side != 0; });
 }
 
 std::optional<QRect> reportedClientRect(const QWidget& window, const void* xcbEvent)

@@ -102,9 +102,10 @@ void markUtility(const QWidget& window);
 enum class FrameEvent
 {
     None,
-    Configured,  ///< the client's rectangle changed
-    Answered,    ///< the window manager reparented the client or set its frame extents
-    Withdrawing, ///< the client was unmapped or its WM_STATE changed
+    Configured,          ///< the client's rectangle changed
+    Reparented,          ///< the window manager reparented the client
+    FrameExtentsChanged, ///< the window manager set the client's frame extents
+    Withdrawing,         ///< the client was unmapped or its WM_STATE changed
 };
 /// The atoms classifyEvent watches (0 off X11).
 struct WatchedAtoms
@@ -115,6 +116,10 @@ struct WatchedAtoms
 WatchedAtoms watchedAtoms();
 /// `xcbEvent` is an xcb_generic_event_t from Qt's native event filter.
 FrameEvent classifyEvent(const QWidget& window, const void* xcbEvent, const WatchedAtoms& atoms);
+/// Whether the window manager's frame extents of `window`
+/// (_NET_FRAME_EXTENTS) show a frame: any side wider than nothing. False
+/// where it has set none.
+bool frameExtentsShowAFrame(const QWidget& window);
 /// The client rectangle (root coordinates, device pixels) that the window
 /// manager says it gave `window`, when `xcbEvent` is its synthetic
 /// ConfigureNotify to the window (ICCCM 4.1.5); std::nullopt for any other

@@ -179,15 +179,17 @@ INSTANTIATE_TEST_SUITE_P(
                    {FrameRoute::ChangeFrame, false, false, false}}}}),
     [](const testing::TestParamInfo<PlanCase>& info) { return info.param.name; });
 
-/// One event the keeper passes on: the window manager's answer, or a new
-/// client rectangle, and where the window manager said it put the client
-/// (its synthetic ConfigureNotify) if it said so.
+/// One event the keeper passes on: the window manager's answer (the
+/// client reparented), or a new client rectangle, and where the window
+/// manager said it put the client (its synthetic ConfigureNotify) if it
+/// said so, or frame extents it announced, showing a frame or not.
 struct HoldEvent
 {
     bool answer;
     QRect current;
     FrameHold::Step expected;
     std::optional<QRect> reported = std::nullopt;
+    std::optional<bool> extentsShowAFrame = std::nullopt;
 };
 
 struct HoldCase
@@ -195,6 +197,8 @@ struct HoldCase
     const char* name;
     std::vector<HoldEvent> events;
     QRect target = kTarget;
+    /// The frame comes back (true) or goes.
+    bool framed = false;
 };
 
 class FrameHoldTest : public testing::TestWithParam<HoldCase>
@@ -204,12 +208,15 @@ class FrameHoldTest : public testing::TestWithParam<HoldCase>
 TEST_P(FrameHoldTest, AsksAgainUntilAnsweredAndInPlace)
 {
     FrameHold hold;
-    hold.start(GetParam().target);
+    hold.start(GetParam().target, GetParam().framed);
     int step = 0;
     for (const HoldEvent& event : GetParam().events) {
         SCOPED_TRACE(step++);
         if (event.answer) {
             hold.noteAnswer();
+        }
+        if (event.extentsShowAFrame) {
+            hold.noteFrameExtents(*event.extentsShowAFrame);
         }
         EXPECT_EQ(hold.check(event.current, event.reported), event.expected);
     }
@@ -229,6 +236,10 @@ const QRect kInFrameRect = kTarget.adjusted(0, -37, 0, 0);
 const QRect kMaximised(0, 39, 1920, 1161);
 const QRect kUnmaximisedInFrame(0, 39, 492, 389);
 const QRect kAtFrameOrigin(0, 0, 1920, 1161);
+// The same under Wayland (Mutter 48): the frame goes after the client has
+// left the maximised state, and the client, still as large, is put at the
+// unmaximised frame's origin.
+const QRect kAtUnmaximisedFrameOrigin(554, 286, 1920, 1161);
 
 INSTANTIATE_TEST_SUITE_P(
     WindowManagers, FrameHoldTest,
@@ -245,6 +256,23 @@ INSTANTIATE_TEST_SUITE_P(
                  {{false, kInFrameRect, Step::Request},
                   {false, kTarget, Step::Wait},
                   {true, kTarget, Step::Done}}},
+        // Frame extents answer once they show the frame as asked: none
+        // (KWin) for a frame that goes, some for one that comes back.
+        HoldCase{"AnnouncesNoFrame", {{false, kTarget, Step::Done, std::nullopt, false}}},
+        HoldCase{"AnnouncesTheFrameBack",
+                 {{false, kTarget, Step::Done, std::nullopt, true}},
+                 kTarget,
+                 true},
+        // Mutter 48 under Wayland, a maximised client leaving the maximised
+        // state and its frame: the extents of the frame still there come
+        // first, before the client has moved; the hold goes on until the
+        // frame is gone and the client is back in place.
+        HoldCase{"AnnouncesTheFrameStillThere",
+                 {{false, kMaximised, Step::Wait, std::nullopt, true},
+                  {false, kUnmaximisedInFrame, Step::Request},
+                  {true, kAtUnmaximisedFrameOrigin, Step::Request},
+                  {false, kMaximised, Step::Done}},
+                 kMaximised},
         // A window manager that overrides every request is not fought for ever.
         HoldCase{"NeverGivesIn",
                  {{true, kInFrameRect, Step::Request},
@@ -275,7 +303,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(FrameHoldTest, StoppedHoldAsksNothing)
 {
     FrameHold hold;
-    hold.start(kTarget);
+    hold.start(kTarget, false);
     hold.stop();
     EXPECT_EQ(hold.check(kInFrameRect), FrameHold::Step::Done);
 }
