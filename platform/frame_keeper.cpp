@@ -131,9 +131,7 @@ void FrameKeeper::showUnmanaged()
     x11::setUnshadowed(window_, true);
     x11::requestClientRect(window_, unmanagedRect_);
     x11::mapRaised(window_);
-    // Compositors that decided about a shadow while the window manager
-    // still framed it decide again.
-    x11::restateWindowType(window_);
+    restateShadowDecision();
 }
 
 void FrameKeeper::returnToWindowManager(std::optional<QRect> before)
@@ -159,6 +157,17 @@ void FrameKeeper::returnToWindowManager(std::optional<QRect> before)
     x11::requestKeptStates(window_, keptStates_);
     if (before) {
         startHold(*before);
+    }
+}
+
+void FrameKeeper::restateShadowDecision()
+{
+    // The shape is set by now: it follows the frame change at once, and
+    // this runs on an answer of the window manager or a timer. The opacity
+    // change reaches the X server after the shape, so a compositor that
+    // handles events in order sees the shape before it decides again.
+    if (keepsShadowDecidedBeforeShape(x11::windowManagerName())) {
+        x11::restateOpacity(window_);
     }
 }
 
@@ -223,11 +232,9 @@ void FrameKeeper::endHold()
     stopFollowing();
     if (window_.windowFlags().testFlag(Qt::FramelessWindowHint)) {
         // The window manager may have given the client a new outermost
-        // window, which is where picom reads its shadow hint; and a
-        // compositor that decided about a shadow while the frame was there
-        // decides again.
+        // window, which is where picom reads its shadow hint.
         x11::setUnshadowed(window_, true);
-        x11::restateWindowType(window_);
+        restateShadowDecision();
     }
     if (remaximizeAfterHold_) {
         remaximizeAfterHold_ = false;

@@ -77,6 +77,10 @@ private:
     /// Shows the withdrawn window override-redirect, once the window manager
     /// has let it go (or the bound has passed).
     void showUnmanaged();
+    /// Has a compositor that decided about the frameless window's shadow
+    /// before it saw the window's shape decide again (see
+    /// keepsShadowDecidedBeforeShape). Only once the shape is set.
+    void restateShadowDecision();
     void watchEvents();
     void startHold(QRect deviceRect);
     /// `reported`: where the window manager said it put the client, if the
