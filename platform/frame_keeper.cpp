@@ -36,7 +36,7 @@ FrameKeeper::FrameKeeper(QWidget& window) : QObject(&window), window_(window)
     window_.installEventFilter(this);
 }
 
-void FrameKeeper::setFramed(bool framed)
+void FrameKeeper::setFramed(bool framed, const std::function<void()>& applyShape)
 {
     FrameChangeFacts facts;
     facts.framed = framed;
@@ -55,14 +55,17 @@ void FrameKeeper::setFramed(bool framed)
     remaximizeAfterHold_ = plan.maximizeAfterHold;
     switch (plan.route) {
     case FrameRoute::LeaveWindowManager:
-        leaveWindowManager(facts.states, *facts.client);
-        break;
+        leaveWindowManager(facts.states, *facts.client, applyShape);
+        return;
     case FrameRoute::ReturnToWindowManager:
         returnToWindowManager(facts.client);
         break;
     case FrameRoute::ChangeFrame:
         changeFrame(facts, plan);
         break;
+    }
+    if (applyShape) {
+        applyShape();
     }
 }
 
@@ -102,10 +105,20 @@ void FrameKeeper::setFlags(Qt::WindowFlags flags)
     }
 }
 
-void FrameKeeper::leaveWindowManager(const WmStates& states, QRect before)
+void FrameKeeper::leaveWindowManager(const WmStates& states, QRect before,
+                                     const std::function<void()>& applyShape)
 {
     keptStates_ = states;
     unmanagedRect_ = before;
+    // Shaped before it is withdrawn: a compositor may read the shape when
+    // the window comes onto the root and hear of no later change. marco
+    // (1.26, 1.28) takes the shape there (add_win in
+    // src/compositor/compositor-xrender.c) and, letting a window go, stops
+    // selecting its ShapeNotify (meta_window_free in src/core/window.c);
+    // a shape set after that moment would leave it drawing a shadow.
+    if (applyShape) {
+        applyShape();
+    }
     // Withdrawn first, then flagged: the window manager never sees it
     // undecorated, so it neither moves it nor draws it so for a moment.
     x11::withdraw(window_);
@@ -131,7 +144,6 @@ void FrameKeeper::showUnmanaged()
     x11::setUnshadowed(window_, true);
     x11::requestClientRect(window_, unmanagedRect_);
     x11::mapRaised(window_);
-    restateShadowDecision();
 }
 
 void FrameKeeper::returnToWindowManager(std::optional<QRect> before)
@@ -163,9 +175,9 @@ void FrameKeeper::returnToWindowManager(std::optional<QRect> before)
 void FrameKeeper::restateShadowDecision()
 {
     // The shape is set by now: it follows the frame change at once, and
-    // this runs on an answer of the window manager or a timer. The opacity
-    // change reaches the X server after the shape, so a compositor that
-    // handles events in order sees the shape before it decides again.
+    // this runs on an answer of the window manager, a press or a timer. The
+    // opacity change reaches the X server after the shape, so a compositor
+    // that handles events in order has the shape when it decides again.
     if (keepsShadowDecidedBeforeShape(x11::windowManagerName())) {
         x11::restateOpacity(window_);
     }
