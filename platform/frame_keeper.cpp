@@ -112,7 +112,7 @@ void FrameKeeper::leaveWindowManager(const WmStates& states, QRect before,
     unmanagedRect_ = before;
     // Shaped before it is withdrawn: a compositor may read the shape when
     // the window comes onto the root and hear of no later change. marco
-    // (1.26, 1.28) takes the shape there (add_win in
+    // (1.26.1 in Debian 12, 1.26.2 in Debian 13) takes the shape there (add_win in
     // src/compositor/compositor-xrender.c) and, letting a window go, stops
     // selecting its ShapeNotify (meta_window_free in src/core/window.c);
     // a shape set after that moment would leave it drawing a shadow.

@@ -30,12 +30,13 @@ bool showsPixelsOutsideTheShape(std::string_view windowManagerName);
 
 /// Whether the window manager's compositor may go on drawing a shadow around
 /// a window that has lost its frame, although the window is shaped, until
-/// the window's opacity changes (x11::restateOpacity). marco's compositor
-/// (MATE; marco 1.26 in Debian 12 and 1.28 in Debian 13,
-/// src/compositor/compositor-xrender.c) decides whether a window has a
-/// shadow (window_has_shadow, which gives none to a shaped window) when the
-/// window appears on the root: add_win, at the ReparentNotify that takes the
-/// client out of its frame, reads the shape the X server has at that moment.
+/// the window's opacity changes (x11::restateOpacity). Seen with marco
+/// 1.26.1 (Debian 12) and 1.26.2 (Debian 13); 1.28 has the same code. Its
+/// compositor (MATE; src/compositor/compositor-xrender.c) decides whether a
+/// window has a shadow (window_has_shadow, which gives none to a shaped
+/// window) when the window appears on the root: add_win, at the
+/// ReparentNotify that takes the client out of its frame, reads the shape
+/// the X server has at that moment.
 /// The program sets the shape right after asking for the frame to go, and
 /// now and then marco takes the client out before the shape arrives; the
 /// ShapeNotify then only records the shape (process_shape), and the shadow
