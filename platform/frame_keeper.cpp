@@ -36,7 +36,7 @@ FrameKeeper::FrameKeeper(QWidget& window) : QObject(&window), window_(window)
     window_.installEventFilter(this);
 }
 
-void FrameKeeper::setFramed(bool framed)
+void FrameKeeper::setFramed(bool framed, const std::function<void()>& applyShape)
 {
     FrameChangeFacts facts;
     facts.framed = framed;
@@ -55,14 +55,17 @@ void FrameKeeper::setFramed(bool framed)
     remaximizeAfterHold_ = plan.maximizeAfterHold;
     switch (plan.route) {
     case FrameRoute::LeaveWindowManager:
-        leaveWindowManager(facts.states, *facts.client);
-        break;
+        leaveWindowManager(facts.states, *facts.client, applyShape);
+        return;
     case FrameRoute::ReturnToWindowManager:
         returnToWindowManager(facts.client);
         break;
     case FrameRoute::ChangeFrame:
         changeFrame(facts, plan);
         break;
+    }
+    if (applyShape) {
+        applyShape();
     }
 }
 
@@ -102,10 +105,20 @@ void FrameKeeper::setFlags(Qt::WindowFlags flags)
     }
 }
 
-void FrameKeeper::leaveWindowManager(const WmStates& states, QRect before)
+void FrameKeeper::leaveWindowManager(const WmStates& states, QRect before,
+                                     const std::function<void()>& applyShape)
 {
     keptStates_ = states;
     unmanagedRect_ = before;
+    // Shaped before it is withdrawn: a compositor may read the shape when
+    // the window comes onto the root and hear of no later change. marco
+    // (1.26.1 in Debian 12, 1.26.2 in Debian 13) takes the shape there (add_win in
+    // src/compositor/compositor-xrender.c) and, letting a window go, stops
+    // selecting its ShapeNotify (meta_window_free in src/core/window.c);
+    // a shape set after that moment would leave it drawing a shadow.
+    if (applyShape) {
+        applyShape();
+    }
     // Withdrawn first, then flagged: the window manager never sees it
     // undecorated, so it neither moves it nor draws it so for a moment.
     x11::withdraw(window_);
@@ -131,9 +144,6 @@ void FrameKeeper::showUnmanaged()
     x11::setUnshadowed(window_, true);
     x11::requestClientRect(window_, unmanagedRect_);
     x11::mapRaised(window_);
-    // Compositors that decided about a shadow while the window manager
-    // still framed it decide again.
-    x11::restateWindowType(window_);
 }
 
 void FrameKeeper::returnToWindowManager(std::optional<QRect> before)
@@ -159,6 +169,17 @@ void FrameKeeper::returnToWindowManager(std::optional<QRect> before)
     x11::requestKeptStates(window_, keptStates_);
     if (before) {
         startHold(*before, true);
+    }
+}
+
+void FrameKeeper::restateShadowDecision()
+{
+    // The shape is set by now: it follows the frame change at once, and
+    // this runs on an answer of the window manager, a press or a timer. The
+    // opacity change reaches the X server after the shape, so a compositor
+    // that handles events in order has the shape when it decides again.
+    if (keepsShadowDecidedBeforeShape(x11::windowManagerName())) {
+        x11::restateOpacity(window_);
     }
 }
 
@@ -223,11 +244,9 @@ void FrameKeeper::endHold()
     stopFollowing();
     if (window_.windowFlags().testFlag(Qt::FramelessWindowHint)) {
         // The window manager may have given the client a new outermost
-        // window, which is where picom reads its shadow hint; and a
-        // compositor that decided about a shadow while the frame was there
-        // decides again.
+        // window, which is where picom reads its shadow hint.
         x11::setUnshadowed(window_, true);
-        x11::restateWindowType(window_);
+        restateShadowDecision();
     }
     if (remaximizeAfterHold_) {
         remaximizeAfterHold_ = false;

@@ -12,6 +12,7 @@
 #include <QTimer>
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 
 class QWidget;
@@ -48,7 +49,10 @@ public:
 
     /// Shows the window with or without the frame, its client area on the
     /// same screen pixels and its window manager states kept.
-    void setFramed(bool framed);
+    /// `applyShape`, for the frameless state, sets the window's shape: before
+    /// the window leaves the window manager (see leaveWindowManager), right
+    /// after the frame change otherwise.
+    void setFramed(bool framed, const std::function<void()>& applyShape = {});
 
     /// How long the keeper waits at most for the window manager to let a
     /// withdrawn window go, in milliseconds. It normally ends at the answer.
@@ -72,11 +76,16 @@ private:
 
     void setFlags(Qt::WindowFlags flags);
     void changeFrame(const FrameChangeFacts& facts, const FramePlan& plan);
-    void leaveWindowManager(const WmStates& states, QRect before);
+    void leaveWindowManager(const WmStates& states, QRect before,
+                            const std::function<void()>& applyShape);
     void returnToWindowManager(std::optional<QRect> before);
     /// Shows the withdrawn window override-redirect, once the window manager
     /// has let it go (or the bound has passed).
     void showUnmanaged();
+    /// Has a compositor that decided about the frameless window's shadow
+    /// before it saw the window's shape decide again (see
+    /// keepsShadowDecidedBeforeShape). Only once the shape is set.
+    void restateShadowDecision();
     void watchEvents();
     /// Holds the client at `deviceRect` while the frame goes (`framed`
     /// false) or comes back.

@@ -116,8 +116,7 @@ void setFramed(QWidget& window, bool framed)
 
 void showShaped(QWidget& window, std::span<const IntRect> bandedDeviceRects)
 {
-    setFramed(window, false);
-    applyRegion(window, bandedDeviceRects);
+    FrameKeeper::of(window).setFramed(false, [&] { applyRegion(window, bandedDeviceRects); });
 }
 
 void showFramed(QWidget& window)

@@ -21,4 +21,9 @@ bool showsPixelsOutsideTheShape(std::string_view windowManagerName)
     return windowManagerName == "wlroots wm";
 }
 
+bool keepsShadowDecidedBeforeShape(std::string_view windowManagerName)
+{
+    return windowManagerName == "Metacity (Marco)";
+}
+
 } // namespace zentaro::platform

@@ -28,4 +28,23 @@ bool keepsAboveWindowsOverFullScreen(std::string_view windowManagerName);
 /// themselves, and on X11 the X server does.
 bool showsPixelsOutsideTheShape(std::string_view windowManagerName);
 
+/// Whether the window manager's compositor may go on drawing a shadow around
+/// a window that has lost its frame, although the window is shaped, until
+/// the window's opacity changes (x11::restateOpacity). Seen with marco
+/// 1.26.1 (Debian 12) and 1.26.2 (Debian 13); 1.28 has the same code. Its
+/// compositor (MATE; src/compositor/compositor-xrender.c) decides whether a
+/// window has a shadow (window_has_shadow, which gives none to a shaped
+/// window) when the window appears on the root: add_win, at the
+/// ReparentNotify that takes the client out of its frame, reads the shape
+/// the X server has at that moment.
+/// The program sets the shape right after asking for the frame to go, and
+/// now and then marco takes the client out before the shape arrives; the
+/// ShapeNotify then only records the shape (process_shape), and the shadow
+/// made at the next configure or damage of the window is drawn from then on.
+/// A change of _NET_WM_WINDOW_TYPE decides again but keeps drawing the
+/// shadow already made, without repainting; a change of
+/// _NET_WM_WINDOW_OPACITY decides again, drops the shadow and repaints the
+/// area it covered (process_property_notify).
+bool keepsShadowDecidedBeforeShape(std::string_view windowManagerName);
+
 } // namespace zentaro::platform

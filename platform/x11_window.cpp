@@ -314,22 +314,28 @@ void unmap(const QWidget& window)
     xcb_flush(c);
 }
 
-void restateWindowType(const QWidget& window)
+void restateOpacity(const QWidget& window)
 {
     xcb_connection_t* c = connection();
     const xcb_window_t id = nativeId(window);
     if (c == nullptr || id == 0) {
         return;
     }
-    const xcb_atom_t type = core::atom(c, "_NET_WM_WINDOW_TYPE");
-    constexpr std::uint32_t kMaxTypes = 16;
-    const auto reply = core::property(c, id, type, XCB_ATOM_ATOM, kMaxTypes);
-    if (!reply || reply->format != 32) {
-        return;
+    const xcb_atom_t opacity = core::atom(c, "_NET_WM_WINDOW_OPACITY");
+    const auto reply = core::property(c, id, opacity, XCB_ATOM_CARDINAL, 1);
+    const auto values = core::words(reply);
+    if (reply && reply->format == 32 && values.size() == 1) {
+        xcb_change_property(c, XCB_PROP_MODE_REPLACE, id, opacity, XCB_ATOM_CARDINAL, 32, 1,
+                            values.data());
+    } else {
+        // EWMH: 0xffffffff is fully opaque, as a window without the
+        // property is. A change is what a compositor hears, and deleting a
+        // property the window does not have makes none.
+        constexpr std::uint32_t kOpaque = 0xffffffff;
+        xcb_change_property(c, XCB_PROP_MODE_REPLACE, id, opacity, XCB_ATOM_CARDINAL, 32, 1,
+                            &kOpaque);
+        xcb_delete_property(c, id, opacity);
     }
-    const auto types = core::words(reply);
-    xcb_change_property(c, XCB_PROP_MODE_REPLACE, id, type, XCB_ATOM_ATOM, 32,
-                        static_cast<std::uint32_t>(types.size()), types.data());
     xcb_flush(c);
 }
 

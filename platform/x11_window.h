@@ -81,13 +81,12 @@ bool isWithdrawn(const QWidget& window);
 void mapRaised(const QWidget& window);
 /// Unmaps the window (an override-redirect one has no window manager to tell).
 void unmap(const QWidget& window);
-/// Writes the window's _NET_WM_WINDOW_TYPE again as it is, for a compositor
-/// to decide anew about the window: marco 1.26 decides whether to shadow a
-/// window when it first sees it on the root (still framed, when its window
-/// manager has just let it go) and when its shape or type changes, and it
-/// records the shape only after the decision (compositor-xrender.c,
-/// add_win and process_shape), so its shadow may outlast the frame.
-void restateWindowType(const QWidget& window);
+/// States the window's _NET_WM_WINDOW_OPACITY anew without changing it:
+/// the value it has is written again, and a window without one is given
+/// fully opaque (0xffffffff) and then none again. A compositor that reads
+/// the opacity (marco's, see keepsShadowDecidedBeforeShape) takes the
+/// change as a cue to decide anew how it draws the window.
+void restateOpacity(const QWidget& window);
 /// Marks the window's position (`deviceOrigin`, root coordinates) as the
 /// user's own in its WM_NORMAL_HINTS, so that a window manager taking the
 /// window up leaves it there rather than placing it anew.
