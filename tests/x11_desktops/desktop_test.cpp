@@ -546,33 +546,35 @@ TEST_P(DesignTest, OnlyTheElementsShowOverTheBackdrop)
     ASSERT_FALSE(mustShowBackdrop.isEmpty()) << "the main window covers the reticle window";
 
     const QRegion local = mustShowBackdrop.translated(-area.topLeft());
-    QImage expected(area.size(), QImage::Format_RGB32);
-    expected.fill(kBackdropColour);
     QRegion differing;
     QImage seen;
-    const bool settled = waitUntil(
-        [&] {
-            seen = grabShownScreen(x_, area);
-            if (seen.isNull()) {
-                return false;
-            }
-            // Exact colours differ by dithering at most: compare per channel.
-            differing = QRegion();
-            for (const QRect& r : local) {
-                for (int y = r.top(); y <= r.bottom(); ++y) {
-                    for (int x = r.left(); x <= r.right(); ++x) {
-                        const QRgb p = seen.pixel(x, y);
-                        if (std::abs(qRed(p) - qRed(kBackdropColour)) > kBackdropTolerance ||
-                            std::abs(qGreen(p) - qGreen(kBackdropColour)) > kBackdropTolerance ||
-                            std::abs(qBlue(p) - qBlue(kBackdropColour)) > kBackdropTolerance) {
-                            differing += QRect(x, y, 1, 1);
-                        }
+    const auto showsOnlyTheElements = [&] {
+        seen = grabShownScreen(x_, area);
+        if (seen.isNull()) {
+            return false;
+        }
+        differing = QRegion();
+        for (const QRect& r : local) {
+            for (int y = r.top(); y <= r.bottom(); ++y) {
+                for (int x = r.left(); x <= r.right(); ++x) {
+                    if (differsFrom(seen.pixel(x, y), kBackdropColour)) {
+                        differing += QRect(x, y, 1, 1);
                     }
                 }
             }
-            return differing.isEmpty();
-        },
-        kSettleWait, std::chrono::milliseconds(100));
+        }
+        return differing.isEmpty();
+    };
+    // A compositor that has stopped drawing the session (Mutter under Xvfb,
+    // once the screen has stood still) may still show the window where it
+    // was during the frame change; it shows the toggle's result once it
+    // draws anew. What stays after that (a frame, a shadow) is the program's.
+    constexpr std::chrono::milliseconds kPoll{100};
+    bool settled = waitUntil(showsOnlyTheElements, kScreenSettleWait, kPoll);
+    if (!settled) {
+        redrawComposedScreen(x_);
+        settled = waitUntil(showsOnlyTheElements, kSettleWait, kPoll);
+    }
     if (!settled) {
         const QRect first = *differing.begin();
         const QColor sample = seen.isNull() ? QColor() : seen.pixelColor(first.topLeft());
