@@ -59,10 +59,14 @@ QColor screenPixel(XConnection& x, QPoint rootPos)
 
 bool rootHoldsNoPicture(XConnection& x)
 {
+    // XWayland 23 and later announce an extension of that name; 22.1
+    // (Debian 12) announces none, and a server reached from a Wayland
+    // session is XWayland there.
     int opcode = 0;
     int event = 0;
     int error = 0;
-    return XQueryExtension(x.display(), "XWAYLAND", &opcode, &event, &error) != False;
+    return XQueryExtension(x.display(), "XWAYLAND", &opcode, &event, &error) != False ||
+           std::getenv("WAYLAND_DISPLAY") != nullptr;
 }
 
 QColor windowPixel(XConnection& x, XId window, QPoint rootPos)
