@@ -1,5 +1,6 @@
 #include "platform/close_requests.h"
 
+#include "platform/window_manager_watch.h"
 #include "platform/x11_core.h"
 
 #include <QAbstractNativeEventFilter>
@@ -18,10 +19,9 @@ namespace zentaro::platform {
 
 namespace {
 
+using x11::core::Atom;
 using x11::core::Reply;
 
-/// The most atoms read from _NET_SUPPORTED: EWMH defines about 80.
-constexpr std::uint32_t kMaxSupportedAtoms = 1024;
 /// The watch's name among the application's children: one per application.
 constexpr const char* kWatchName = "zentaro-close-request-watch";
 
@@ -30,9 +30,7 @@ class CloseRequestWatch : public QObject, public QAbstractNativeEventFilter
 public:
     CloseRequestWatch(QObject* application, xcb_connection_t* connection, xcb_window_t root)
         : QObject(application), connection_(connection), root_(root),
-          closeWindow_(x11::core::atom(connection, "_NET_CLOSE_WINDOW")),
-          supported_(x11::core::atom(connection, "_NET_SUPPORTED")),
-          windowManagerRequests_(x11::core::atoms(connection, kWindowManagerRequests))
+          closeWindow_(x11::core::atom(Atom::NetCloseWindow))
     {
         setObjectName(QLatin1String(kWatchName));
         // A client message sent to the root for the window manager reaches
@@ -60,11 +58,11 @@ public:
             // The other requests to the window manager now reach the program
             // as well, naming its windows (its own moves among them); Qt
             // would warn of each as a message it does not know.
-            return std::find(windowManagerRequests_.begin(), windowManagerRequests_.end(),
-                             request->type) != windowManagerRequests_.end();
+            return std::any_of(kWindowManagerRequests.begin(), kWindowManagerRequests.end(),
+                               [&](Atom a) { return x11::core::atom(a) == request->type; });
         }
         QWidget* window = topLevelWithId(request->window);
-        if (window == nullptr || windowManagerCloses()) {
+        if (window == nullptr || knownWindowManager().supports.closeWindow) {
             return true;
         }
         // Closed from the event loop, not from inside Qt's event dispatch:
@@ -92,29 +90,16 @@ private:
         return nullptr;
     }
 
-    /// Whether the window manager says it handles the request itself; read
-    /// anew each time, as another window manager may have taken over.
-    bool windowManagerCloses() const
-    {
-        const auto reply =
-            x11::core::property(connection_, root_, supported_, XCB_ATOM_ATOM, kMaxSupportedAtoms);
-        const auto atoms = x11::core::words(reply);
-        return std::find(atoms.begin(), atoms.end(), closeWindow_) != atoms.end();
-    }
-
     /// The client messages that EWMH and ICCCM send to the root for the
     /// window manager alone, besides the close request.
-    static constexpr std::array<const char*, 8> kWindowManagerRequests = {
-        "_NET_WM_MOVERESIZE",  "_NET_MOVERESIZE_WINDOW",
-        "_NET_ACTIVE_WINDOW",  "_NET_REQUEST_FRAME_EXTENTS",
-        "_NET_RESTACK_WINDOW", "_NET_WM_DESKTOP",
-        "WM_CHANGE_STATE",     "_KDE_WM_CHANGE_STATE"};
+    static constexpr std::array<Atom, 8> kWindowManagerRequests = {
+        Atom::NetWmMoveResize,        Atom::NetMoveResizeWindow, Atom::NetActiveWindow,
+        Atom::NetRequestFrameExtents, Atom::NetRestackWindow,    Atom::NetWmDesktop,
+        Atom::WmChangeState,          Atom::KdeWmChangeState};
 
     xcb_connection_t* connection_;
     xcb_window_t root_;
     xcb_atom_t closeWindow_;
-    xcb_atom_t supported_;
-    std::array<xcb_atom_t, kWindowManagerRequests.size()> windowManagerRequests_;
 };
 
 } // namespace

@@ -3,27 +3,14 @@
 // may disturb while it adds or removes its decorations.
 #pragma once
 
+#include "platform/wm_states.h"
+
 #include <QRect>
 #include <Qt>
 
 #include <optional>
 
 namespace zentaro::platform {
-
-/// The window manager states (EWMH _NET_WM_STATE) of a top-level window that
-/// the user sets from the window manager's menu and that a frame change must
-/// keep.
-struct WmStates
-{
-    bool above = false;
-    bool below = false;
-    bool sticky = false;
-    bool maximizedHorizontally = false;
-    bool maximizedVertically = false;
-
-    bool maximized() const { return maximizedHorizontally || maximizedVertically; }
-    bool operator==(const WmStates&) const = default;
-};
 
 /// Qt's flags for `flags` shown with or without the window manager's frame.
 /// Qt rewrites "above" and "below" from its stacking hints whenever the flags

@@ -1,21 +1,44 @@
 #include "platform/frame_keeper.h"
 
-#include "platform/window_manager_quirks.h"
+#include "platform/logging.h"
+#include "platform/platform.h"
+#include "platform/window_manager_watch.h"
 #include "platform/x11_window.h"
 
 #include <QCoreApplication>
+#include <QDebug>
 #include <QEvent>
 #include <QWidget>
 #include <QWindow>
 
 namespace zentaro::platform {
 
-FrameKeeper& FrameKeeper::of(QWidget& window)
+namespace {
+
+QDebug operator<<(QDebug debug, const WmStates& s)
 {
-    if (auto* keeper = window.findChild<FrameKeeper*>(QString(), Qt::FindDirectChildrenOnly)) {
-        return *keeper;
+    QDebugStateSaver saver(debug);
+    debug.nospace() << "{above " << s.above << ", below " << s.below << ", sticky " << s.sticky
+                    << ", maximised " << s.maximizedHorizontally << '/' << s.maximizedVertically
+                    << '}';
+    return debug;
+}
+
+} // namespace
+
+FrameKeeper::FrameKeeper(QWidget& window) : QObject(&window), window_(window)
+{
+    bound_.setSingleShot(true);
+    connect(&bound_, &QTimer::timeout, this, [this] { act(machine_.boundPassed(), "bound"); });
+    // A press of the user's ends any hold: the window is theirs to move.
+    window_.installEventFilter(this);
+}
+
+FrameKeeper::~FrameKeeper()
+{
+    if (filtering_) {
+        QCoreApplication::instance()->removeNativeEventFilter(this);
     }
-    return *new FrameKeeper(window);
 }
 
 bool FrameKeeper::isUnmanaged(const QWidget& window)
@@ -24,48 +47,63 @@ bool FrameKeeper::isUnmanaged(const QWidget& window)
     return keeper != nullptr && keeper->isUnmanaged();
 }
 
-FrameKeeper::FrameKeeper(QWidget& window) : QObject(&window), window_(window)
+void FrameKeeper::showShaped(std::span<const IntRect> bandedDeviceRects)
 {
-    bound_.setSingleShot(true);
-    bound_.setInterval(kHoldBoundMilliseconds);
-    connect(&bound_, &QTimer::timeout, this, &FrameKeeper::endHold);
-    withdrawBound_.setSingleShot(true);
-    withdrawBound_.setInterval(kWithdrawBoundMilliseconds);
-    connect(&withdrawBound_, &QTimer::timeout, this, &FrameKeeper::showUnmanaged);
-    // A press of the user's ends any hold: the window is theirs to move.
-    window_.installEventFilter(this);
+    setFramed(false, bandedDeviceRects);
 }
 
-void FrameKeeper::setFramed(bool framed, const std::function<void()>& applyShape)
+void FrameKeeper::showFramed()
 {
+    // The frame first: KWin decides on a decoration again when the shape
+    // goes, and gives none to a window that still asks for no frame.
+    setFramed(true, {});
+    // No region at all, rather than the rectangle of the moment: a window
+    // enlarged later shows whole.
+    clearRegion(window_);
+}
+
+void FrameKeeper::setFramed(bool framed, std::span<const IntRect> shape)
+{
+    const WindowManager& wm = knownWindowManager();
     FrameChangeFacts facts;
     facts.framed = framed;
-    // Toggled back before the window manager let it go, the window was never
-    // shown unmanaged and is still where it was.
-    facts.client = planner_.isUnmanaged() && withdrawing_ ? std::optional<QRect>(unmanagedRect_)
-                                                          : x11::clientRect(window_);
+    facts.client = x11::clientRect(window_);
     facts.states = x11::wmStates(window_).value_or(WmStates{});
-    facts.windowManagerRuns = x11::windowManagerRunning();
-    // Only a window kept above that loses its frame asks (the name costs
-    // round trips on every toggle otherwise).
-    facts.keepsAboveOverFullScreen =
-        !framed && facts.states.above && keepsAboveWindowsOverFullScreen(x11::windowManagerName());
-    const FramePlan plan = planner_.plan(facts);
-    stopFollowing();
-    remaximizeAfterHold_ = plan.maximizeAfterHold;
+    facts.windowManagerRuns = wm.runs;
+    facts.keepsAboveOverFullScreen = wm.keepsAboveOverFullScreen;
+    const FrameMachine::Phase before = machine_.phase();
+    const FramePlan plan = machine_.toggle(facts);
+    // A new hold or withdrawal has a bound of its own.
+    bound_.stop();
+    qCDebug(lcFrame).nospace() << "toggle to " << (framed ? "framed" : "frameless") << ": client "
+                               << facts.client.value_or(QRect()) << ", states " << facts.states
+                               << ", window manager runs " << facts.windowManagerRuns
+                               << ", keeps above over full-screen "
+                               << facts.keepsAboveOverFullScreen;
+    qCDebug(lcFrame).nospace() << "plan: " << toString(plan.route) << ", leave maximised "
+                               << plan.leaveMaximized << ", hold " << plan.hold
+                               << ", maximise after " << plan.maximizeAfterHold << "; "
+                               << toString(before) << " -> " << toString(machine_.phase());
     switch (plan.route) {
     case FrameRoute::LeaveWindowManager:
-        leaveWindowManager(facts.states, *facts.client, applyShape);
-        return;
+        leaveWindowManager(shape);
+        break;
     case FrameRoute::ReturnToWindowManager:
-        returnToWindowManager(facts.client);
+        returnToWindowManager(plan);
+        applyShape(framed, shape);
         break;
     case FrameRoute::ChangeFrame:
         changeFrame(facts, plan);
+        applyShape(framed, shape);
         break;
     }
-    if (applyShape) {
-        applyShape();
+    followPhase();
+}
+
+void FrameKeeper::applyShape(bool framed, std::span<const IntRect> shape)
+{
+    if (!framed) {
+        applyRegion(window_, shape);
     }
 }
 
@@ -84,7 +122,9 @@ void FrameKeeper::changeFrame(const FrameChangeFacts& facts, const FramePlan& pl
         // stated (Mutter 48 under Wayland otherwise puts the unmaximised
         // client's place over the request now and then).
         x11::sync();
-        startHold(*facts.client, facts.framed);
+        // Stated at once, in client coordinates: a window manager that
+        // handles the frame change first then places the client right away.
+        x11::requestClientRect(window_, machine_.target());
     } else {
         window_.setGeometry(clientGeometry);
     }
@@ -105,152 +145,129 @@ void FrameKeeper::setFlags(Qt::WindowFlags flags)
     }
 }
 
-void FrameKeeper::leaveWindowManager(const WmStates& states, QRect before,
-                                     const std::function<void()>& applyShape)
+void FrameKeeper::leaveWindowManager(std::span<const IntRect> shape)
 {
-    keptStates_ = states;
-    unmanagedRect_ = before;
     // Shaped before it is withdrawn: a compositor may read the shape when
-    // the window comes onto the root and hear of no later change. marco
-    // (1.26.1 in Debian 12, 1.26.2 in Debian 13) takes the shape there (add_win in
-    // src/compositor/compositor-xrender.c) and, letting a window go, stops
-    // selecting its ShapeNotify (meta_window_free in src/core/window.c);
-    // a shape set after that moment would leave it drawing a shadow.
-    if (applyShape) {
-        applyShape();
-    }
+    // the window comes onto the root and hear of no later change (marco,
+    // see the quirks index).
+    applyShape(false, shape);
     // Withdrawn first, then flagged: the window manager never sees it
     // undecorated, so it neither moves it nor draws it so for a moment.
     x11::withdraw(window_);
-    setFlags(flagsForFrame(window_.windowFlags(), false, states) | Qt::X11BypassWindowManagerHint);
-    withdrawing_ = true;
-    watchEvents();
-    withdrawBound_.start();
+    setFlags(flagsForFrame(window_.windowFlags(), false, machine_.keptStates()) |
+             Qt::X11BypassWindowManagerHint);
 }
 
 void FrameKeeper::showUnmanaged()
 {
-    if (!withdrawing_) {
-        return;
-    }
-    withdrawing_ = false;
-    withdrawBound_.stop();
-    stopFollowing();
     x11::markUtility(window_);
     // The record of what the user set, for the return (and for whoever
     // reads the window's states meanwhile).
-    x11::writeKeptStates(window_, keptStates_);
+    x11::writeKeptStates(window_, machine_.keptStates());
     // The window is its own outermost window now, where picom reads it.
     x11::setUnshadowed(window_, true);
-    x11::requestClientRect(window_, unmanagedRect_);
+    x11::requestClientRect(window_, machine_.unmanagedRect());
     x11::mapRaised(window_);
 }
 
-void FrameKeeper::returnToWindowManager(std::optional<QRect> before)
+void FrameKeeper::returnToWindowManager(const FramePlan& plan)
 {
-    withdrawing_ = false;
-    withdrawBound_.stop();
-
+    const WmStates& kept = machine_.keptStates();
     x11::unmap(window_);
-    setFlags(
-        flagsForFrame(window_.windowFlags() & ~Qt::X11BypassWindowManagerHint, true, keptStates_));
+    setFlags(flagsForFrame(window_.windowFlags() & ~Qt::X11BypassWindowManagerHint, true, kept));
     // Read by the window manager when it takes the window up again, in the
     // place where it is now (not one of the window manager's choosing).
-    x11::writeKeptStates(window_, keptStates_);
+    x11::writeKeptStates(window_, kept);
     x11::setUnshadowed(window_, false);
-    if (before) {
-        x11::requestClientRect(window_, *before);
-        x11::markPositionUserSpecified(window_, before->topLeft());
+    if (plan.hold) {
+        x11::requestClientRect(window_, machine_.target());
+        x11::markPositionUserSpecified(window_, machine_.target().topLeft());
     }
     x11::mapRaised(window_);
     // Some window managers (Mutter) clear the record when they let the
     // unmanaged window go, which may come after it was written: asked for,
     // the states come back whatever the order.
-    x11::requestKeptStates(window_, keptStates_);
-    if (before) {
-        startHold(*before, true);
+    x11::requestKeptStates(window_, kept);
+    if (plan.hold) {
+        x11::requestClientRect(window_, machine_.target());
     }
 }
 
-void FrameKeeper::restateShadowDecision()
+void FrameKeeper::act(FrameMachine::Action action, const char* input)
 {
-    // The shape is set by now: it follows the frame change at once, and
-    // this runs on an answer of the window manager, a press or a timer. The
-    // opacity change reaches the X server after the shape, so a compositor
-    // that handles events in order has the shape when it decides again.
-    if (keepsShadowDecidedBeforeShape(x11::windowManagerName())) {
-        x11::restateOpacity(window_);
+    if (action != FrameMachine::Action::None) {
+        qCDebug(lcFrame).nospace()
+            << input << ": " << toString(action) << "; now " << toString(machine_.phase());
     }
-}
-
-void FrameKeeper::watchEvents()
-{
-    if (atoms_.frameExtents == 0) {
-        atoms_ = x11::watchedAtoms();
-    }
-    if (!filtering_) {
-        QCoreApplication::instance()->installNativeEventFilter(this);
-        filtering_ = true;
-    }
-}
-
-void FrameKeeper::startHold(QRect deviceRect, bool framed)
-{
-    hold_.start(deviceRect, framed);
-    // Stated at once, in client coordinates: a window manager that handles
-    // the frame change first then places the client right away.
-    x11::requestClientRect(window_, deviceRect);
-    watchEvents();
-    bound_.start();
-}
-
-void FrameKeeper::checkHold(std::optional<QRect> reported)
-{
-    const std::optional<QRect> now = x11::clientRect(window_);
-    if (!now) {
-        endHold();
-        return;
-    }
-    switch (hold_.check(*now, reported)) {
-    case FrameHold::Step::Request:
-        x11::requestClientRect(window_, hold_.target());
+    switch (action) {
+    case FrameMachine::Action::None:
         break;
-    case FrameHold::Step::RequestAside:
+    case FrameMachine::Action::RequestTarget:
+        x11::requestClientRect(window_, machine_.target());
+        break;
+    case FrameMachine::Action::RequestAsideThenTarget:
         // Both at once: the window manager handles them in turn, and the
         // client passes through the rectangle aside within one answer.
-        x11::requestClientRect(window_, hold_.aside());
-        x11::requestClientRect(window_, hold_.target());
+        x11::requestClientRect(window_, machine_.aside());
+        x11::requestClientRect(window_, machine_.target());
         break;
-    case FrameHold::Step::Done:
-        endHold();
+    case FrameMachine::Action::FinishHold:
+        finishHold(false);
         break;
-    case FrameHold::Step::Wait:
+    case FrameMachine::Action::FinishHoldAndMaximize:
+        finishHold(true);
+        break;
+    case FrameMachine::Action::ShowUnmanaged:
+        showUnmanaged();
+        break;
+    case FrameMachine::Action::RestateKeptStates:
+        x11::writeKeptStates(window_, machine_.keptStates());
         break;
     }
+    followPhase();
 }
 
-void FrameKeeper::stopFollowing()
+void FrameKeeper::finishHold(bool maximize)
 {
-    hold_.stop();
-    bound_.stop();
-    if (filtering_) {
-        QCoreApplication::instance()->removeNativeEventFilter(this);
-        filtering_ = false;
-    }
-}
-
-void FrameKeeper::endHold()
-{
-    stopFollowing();
     if (window_.windowFlags().testFlag(Qt::FramelessWindowHint)) {
         // The window manager may have given the client a new outermost
         // window, which is where picom reads its shadow hint.
         x11::setUnshadowed(window_, true);
-        restateShadowDecision();
+        // The shape is set by now: it follows the frame change at once. The
+        // opacity change reaches the X server after the shape, so a
+        // compositor that handles events in order has the shape when it
+        // decides again (see the quirks index).
+        if (knownWindowManager().keepsShadowDecidedBeforeShape) {
+            x11::restateOpacity(window_);
+        }
     }
-    if (remaximizeAfterHold_) {
-        remaximizeAfterHold_ = false;
+    if (maximize) {
         x11::requestMaximized(window_, true);
+    }
+}
+
+void FrameKeeper::followPhase()
+{
+    const FrameMachine::Phase phase = machine_.phase();
+    const bool watches = phase != FrameMachine::Phase::Settled;
+    if (watches != filtering_) {
+        if (watches) {
+            QCoreApplication::instance()->installNativeEventFilter(this);
+        } else {
+            QCoreApplication::instance()->removeNativeEventFilter(this);
+        }
+        filtering_ = watches;
+    }
+    if (phase == FrameMachine::Phase::Holding) {
+        if (!bound_.isActive() || bound_.interval() != kHoldBoundMilliseconds) {
+            bound_.start(kHoldBoundMilliseconds);
+        }
+    } else if (phase == FrameMachine::Phase::Withdrawing) {
+        if (!bound_.isActive() || bound_.interval() != kWithdrawBoundMilliseconds) {
+            bound_.start(kWithdrawBoundMilliseconds);
+        }
+    } else {
+        bound_.stop();
     }
 }
 
@@ -259,39 +276,58 @@ bool FrameKeeper::nativeEventFilter(const QByteArray& eventType, void* message, 
     if (eventType != "xcb_generic_event_t") {
         return false;
     }
-    const x11::FrameEvent event = x11::classifyEvent(window_, message, atoms_);
-    if (withdrawing_) {
-        if (event != x11::FrameEvent::None && x11::isWithdrawn(window_)) {
-            showUnmanaged();
+    const x11::FrameEvent event = x11::classifyEvent(window_, message);
+    if (event == x11::FrameEvent::None) {
+        return false;
+    }
+    switch (machine_.phase()) {
+    case FrameMachine::Phase::Settled:
+        break;
+    case FrameMachine::Phase::Withdrawing:
+        act(machine_.withdrawalAnswer(x11::isWithdrawn(window_)), "withdrawal answer");
+        break;
+    case FrameMachine::Phase::Unmanaged:
+        if (event == x11::FrameEvent::StatesChanged) {
+            act(machine_.statesChanged(x11::wmStates(window_).value_or(WmStates{})),
+                "states rewritten");
         }
-        return false;
+        break;
+    case FrameMachine::Phase::Holding: {
+        const std::optional<QRect> client = x11::clientRect(window_);
+        switch (event) {
+        case x11::FrameEvent::Reparented:
+            qCDebug(lcFrame) << "answer: reparented, client" << client.value_or(QRect());
+            act(machine_.reparented(client), "reparented");
+            break;
+        case x11::FrameEvent::FrameExtentsChanged: {
+            const bool showAFrame = x11::frameExtentsShowAFrame(window_);
+            qCDebug(lcFrame) << "answer: frame extents, a frame" << showAFrame << "client"
+                             << client.value_or(QRect());
+            act(machine_.frameExtents(showAFrame, client), "frame extents");
+            break;
+        }
+        case x11::FrameEvent::Configured: {
+            const std::optional<QRect> reported = x11::reportedClientRect(window_, message);
+            qCDebug(lcFrame) << "answer: configured, client" << client.value_or(QRect())
+                             << "reported" << reported.value_or(QRect());
+            act(machine_.configured(client, reported), "configured");
+            break;
+        }
+        case x11::FrameEvent::Withdrawing:
+        case x11::FrameEvent::StatesChanged:
+        case x11::FrameEvent::None:
+            break;
+        }
+        break;
     }
-    if (!hold_.isHolding()) {
-        return false;
-    }
-    switch (event) {
-    case x11::FrameEvent::Reparented:
-        hold_.noteAnswer();
-        checkHold();
-        break;
-    case x11::FrameEvent::FrameExtentsChanged:
-        hold_.noteFrameExtents(x11::frameExtentsShowAFrame(window_));
-        checkHold();
-        break;
-    case x11::FrameEvent::Configured:
-        checkHold(x11::reportedClientRect(window_, message));
-        break;
-    case x11::FrameEvent::Withdrawing:
-    case x11::FrameEvent::None:
-        break;
     }
     return false; // Qt handles every event as usual
 }
 
 bool FrameKeeper::eventFilter(QObject* watched, QEvent* event)
 {
-    if (watched == &window_ && event->type() == QEvent::MouseButtonPress && hold_.isHolding()) {
-        endHold();
+    if (watched == &window_ && event->type() == QEvent::MouseButtonPress) {
+        act(machine_.pressed(), "press");
     }
     return false;
 }

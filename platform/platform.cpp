@@ -1,7 +1,7 @@
 #include "platform/platform.h"
 
 #include "platform/frame_keeper.h"
-#include "platform/window_manager_quirks.h"
+#include "platform/window_manager_watch.h"
 #include "platform/x11_window.h"
 
 #include <QApplication>
@@ -106,27 +106,7 @@ void clearRegion(QWidget& window)
 
 bool regionNeedsTransparentPixels()
 {
-    return x11::onX11() && showsPixelsOutsideTheShape(x11::windowManagerName());
-}
-
-void setFramed(QWidget& window, bool framed)
-{
-    FrameKeeper::of(window).setFramed(framed);
-}
-
-void showShaped(QWidget& window, std::span<const IntRect> bandedDeviceRects)
-{
-    FrameKeeper::of(window).setFramed(false, [&] { applyRegion(window, bandedDeviceRects); });
-}
-
-void showFramed(QWidget& window)
-{
-    // The frame first: KWin decides on a decoration again when the shape
-    // goes, and gives none to a window that still asks for no frame.
-    setFramed(window, true);
-    // No region at all, rather than the rectangle of the moment: a window
-    // enlarged later shows whole.
-    clearRegion(window);
+    return knownWindowManager().showsPixelsOutsideTheShape;
 }
 
 SystemMove startSystemMove(QWidget& window)

@@ -54,30 +54,6 @@ void clearRegion(QWidget& window);
 /// once the application exists.
 bool regionNeedsTransparentPixels();
 
-// ---- Frames -------------------------------------------------------------------
-
-/// Shows `window` with or without the window manager's frame, keeping its
-/// client area on the same screen pixels and at the same size, and keeping
-/// the states the user gave it through the window manager (above, below, on
-/// all desktops; a maximised window leaves the maximised state while it has
-/// no frame and takes it up again on its return, when it has not moved).
-/// Without its frame the window also asks compositors to draw no shadow
-/// around it. Works on the existing native window, so the window is not
-/// hidden and re-shown in between. The window manager answers
-/// asynchronously: the client's place is held for a bounded time after the
-/// call (see FrameKeeper).
-void setFramed(QWidget& window, bool framed);
-
-/// The transparent state: `window` without its frame, visible and hit by the
-/// mouse only inside `bandedDeviceRects` (see applyRegion), its client area
-/// on the same screen pixels and its window manager states kept (see
-/// setFramed).
-void showShaped(QWidget& window, std::span<const IntRect> bandedDeviceRects);
-
-/// The windowed state: `window` framed again and whole, its client area on
-/// the same screen pixels.
-void showFramed(QWidget& window);
-
 // ---- Moving -------------------------------------------------------------------
 
 /// What became of a request to have the window manager move a window.

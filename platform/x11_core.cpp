@@ -4,6 +4,9 @@
 #include <QWidget>
 #include <QtGui/qguiapplication_platform.h>
 
+#include <QCoreApplication>
+#include <QObject>
+
 #include <cstring>
 
 namespace zentaro::platform::x11::core {
@@ -27,21 +30,58 @@ xcb_window_t rootWindow(xcb_connection_t* c)
     return xcb_setup_roots_iterator(xcb_get_setup(c)).data->root;
 }
 
-std::uint32_t internSequence(xcb_connection_t* c, const char* name)
+WindowRef windowOf(const QWidget& window)
 {
-    return xcb_intern_atom(c, 0, static_cast<std::uint16_t>(std::strlen(name)), name).sequence;
+    xcb_connection_t* c = connection();
+    const xcb_window_t id = nativeId(window);
+    return c != nullptr && id != 0 ? WindowRef{c, id} : WindowRef{};
 }
 
-xcb_atom_t internReply(xcb_connection_t* c, std::uint32_t sequence)
-{
-    const Reply<xcb_intern_atom_reply_t> reply(
-        xcb_intern_atom_reply(c, xcb_intern_atom_cookie_t{sequence}, nullptr));
-    return reply ? reply->atom : static_cast<xcb_atom_t>(XCB_ATOM_NONE);
-}
+namespace {
 
-xcb_atom_t atom(xcb_connection_t* c, const char* name)
+using AtomTable = std::array<xcb_atom_t, kAtomNames.size()>;
+
+/// The interned table, a child of the application: it goes with the
+/// application (and its X connection), so no table outlives its server.
+class AtomTableHolder : public QObject
 {
-    return internReply(c, internSequence(c, name));
+public:
+    AtomTableHolder(QObject* application, xcb_connection_t* c) : QObject(application)
+    {
+        setObjectName(QLatin1String(kName));
+        // Every request first, then the replies: one round trip for all.
+        std::array<xcb_intern_atom_cookie_t, kAtomNames.size()> cookies{};
+        for (std::size_t i = 0; i < kAtomNames.size(); ++i) {
+            cookies[i] = xcb_intern_atom(
+                c, 0, static_cast<std::uint16_t>(std::strlen(kAtomNames[i])), kAtomNames[i]);
+        }
+        for (std::size_t i = 0; i < kAtomNames.size(); ++i) {
+            const Reply<xcb_intern_atom_reply_t> reply(
+                xcb_intern_atom_reply(c, cookies[i], nullptr));
+            table[i] = reply ? reply->atom : static_cast<xcb_atom_t>(XCB_ATOM_NONE);
+        }
+    }
+
+    static constexpr const char* kName = "zentaro-x11-atoms";
+    AtomTable table{};
+};
+
+} // namespace
+
+xcb_atom_t atom(Atom a)
+{
+    xcb_connection_t* c = connection();
+    if (c == nullptr) {
+        return XCB_ATOM_NONE;
+    }
+    QObject* application = QCoreApplication::instance();
+    // Found by its name: the holder has no meta-object of its own.
+    auto* holder = static_cast<AtomTableHolder*>(application->findChild<QObject*>(
+        QLatin1String(AtomTableHolder::kName), Qt::FindDirectChildrenOnly));
+    if (holder == nullptr) {
+        holder = new AtomTableHolder(application, c);
+    }
+    return holder->table[static_cast<std::size_t>(a)];
 }
 
 Reply<xcb_get_property_reply_t> property(xcb_connection_t* c, xcb_window_t window, xcb_atom_t name,

@@ -35,15 +35,92 @@ xcb_connection_t* connection();
 /// here: that would create the native window).
 xcb_window_t nativeId(const QWidget& window);
 
+/// A top-level widget's window on the X server: the connection and its
+/// native id. Empty off X11 and while the widget has no native window yet.
+struct WindowRef
+{
+    xcb_connection_t* c = nullptr;
+    xcb_window_t id = 0;
+    explicit operator bool() const { return c != nullptr && id != 0; }
+};
+WindowRef windowOf(const QWidget& window);
+
 /// The first screen's root window: the program's windows are all there, as
 /// Qt has them on one X server.
 xcb_window_t rootWindow(xcb_connection_t* c);
 
-/// The atoms of `names`, in one round trip (XCB_ATOM_NONE for one the
-/// server could not intern).
-template <std::size_t N>
-std::array<xcb_atom_t, N> atoms(xcb_connection_t* c, const std::array<const char*, N>& names);
-xcb_atom_t atom(xcb_connection_t* c, const char* name);
+/// Every atom platform/ uses. The table is interned once per application,
+/// all names in one round trip, and kept for the application's life (atoms
+/// never change on an X server).
+enum class Atom : std::size_t
+{
+    WmS0,
+    NetWmCmS0,
+    Manager,
+    WmState,
+    NetSupported,
+    NetSupportingWmCheck,
+    NetWmName,
+    Utf8String,
+    NetWmState,
+    NetWmStateAbove,
+    NetWmStateBelow,
+    NetWmStateSticky,
+    NetWmStateMaximizedHorz,
+    NetWmStateMaximizedVert,
+    NetWmStateFullscreen,
+    NetFrameExtents,
+    NetWmMoveResize,
+    NetMoveResizeWindow,
+    NetActiveWindow,
+    NetRequestFrameExtents,
+    NetRestackWindow,
+    NetWmDesktop,
+    WmChangeState,
+    KdeWmChangeState,
+    NetCloseWindow,
+    NetWmWindowOpacity,
+    NetWmWindowType,
+    NetWmWindowTypeUtility,
+    GtkFrameExtents,
+    ComptonShadow,
+    Count
+};
+inline constexpr std::array<const char*, static_cast<std::size_t>(Atom::Count)> kAtomNames = {
+    "WM_S0",
+    "_NET_WM_CM_S0",
+    "MANAGER",
+    "WM_STATE",
+    "_NET_SUPPORTED",
+    "_NET_SUPPORTING_WM_CHECK",
+    "_NET_WM_NAME",
+    "UTF8_STRING",
+    "_NET_WM_STATE",
+    "_NET_WM_STATE_ABOVE",
+    "_NET_WM_STATE_BELOW",
+    "_NET_WM_STATE_STICKY",
+    "_NET_WM_STATE_MAXIMIZED_HORZ",
+    "_NET_WM_STATE_MAXIMIZED_VERT",
+    "_NET_WM_STATE_FULLSCREEN",
+    "_NET_FRAME_EXTENTS",
+    "_NET_WM_MOVERESIZE",
+    "_NET_MOVERESIZE_WINDOW",
+    "_NET_ACTIVE_WINDOW",
+    "_NET_REQUEST_FRAME_EXTENTS",
+    "_NET_RESTACK_WINDOW",
+    "_NET_WM_DESKTOP",
+    "WM_CHANGE_STATE",
+    "_KDE_WM_CHANGE_STATE",
+    "_NET_CLOSE_WINDOW",
+    "_NET_WM_WINDOW_OPACITY",
+    "_NET_WM_WINDOW_TYPE",
+    "_NET_WM_WINDOW_TYPE_UTILITY",
+    "_GTK_FRAME_EXTENTS",
+    "_COMPTON_SHADOW",
+};
+
+/// The atom `a` on the program's X server (XCB_ATOM_NONE off X11).
+xcb_atom_t atom(Atom a);
 
 /// A property's value, up to `maxWords` 32-bit words; empty on no reply.
 Reply<xcb_get_property_reply_t> property(xcb_connection_t* c, xcb_window_t window, xcb_atom_t name,
@@ -56,25 +133,5 @@ std::span<const std::uint32_t> words(const Reply<xcb_get_property_reply_t>& repl
 /// window managers listen for requests (EWMH), and flushes.
 void sendToRoot(xcb_connection_t* c, xcb_window_t window, xcb_atom_t type,
                 const std::array<std::uint32_t, 5>& data);
-
-// ---- Definitions of the templates ----------------------------------------------
-
-std::uint32_t internSequence(xcb_connection_t* c, const char* name);
-xcb_atom_t internReply(xcb_connection_t* c, std::uint32_t sequence);
-
-template <std::size_t N>
-std::array<xcb_atom_t, N> atoms(xcb_connection_t* c, const std::array<const char*, N>& names)
-{
-    // Every request first, then the replies: one round trip for all.
-    std::array<std::uint32_t, N> sequences{};
-    for (std::size_t i = 0; i < N; ++i) {
-        sequences[i] = internSequence(c, names[i]);
-    }
-    std::array<xcb_atom_t, N> result{};
-    for (std::size_t i = 0; i < N; ++i) {
-        result[i] = internReply(c, sequences[i]);
-    }
-    return result;
-}
 
 } // namespace zentaro::platform::x11::core

@@ -13,6 +13,8 @@
 
 namespace zentaro::platform::x11 {
 
+using core::Atom;
+using core::atom;
 using core::connection;
 using core::nativeId;
 using core::Reply;
@@ -42,6 +44,21 @@ xcb_window_t outermostAncestor(xcb_connection_t* c, xcb_window_t window)
     }
 }
 
+WmStates statesOf(std::span<const std::uint32_t> atoms)
+{
+    WmStates states;
+    for (const std::uint32_t a : atoms) {
+        states.above = states.above || a == atom(Atom::NetWmStateAbove);
+        states.below = states.below || a == atom(Atom::NetWmStateBelow);
+        states.sticky = states.sticky || a == atom(Atom::NetWmStateSticky);
+        states.maximizedHorizontally =
+            states.maximizedHorizontally || a == atom(Atom::NetWmStateMaximizedHorz);
+        states.maximizedVertically =
+            states.maximizedVertically || a == atom(Atom::NetWmStateMaximizedVert);
+    }
+    return states;
+}
+
 /// Where the X server has the pointer and its buttons, seen from `window`.
 Reply<xcb_query_pointer_reply_t> queryPointer(xcb_connection_t* c, xcb_window_t window)
 {
@@ -64,89 +81,32 @@ void sync()
     }
 }
 
-bool windowManagerRunning()
-{
-    xcb_connection_t* c = connection();
-    if (c == nullptr) {
-        return false;
-    }
-    // Every ICCCM window manager owns the WM_S<screen> selection (not every
-    // one sets _NET_SUPPORTING_WM_CHECK: Mutter 43 on X11 does not). The
-    // program uses the first screen, as Qt does on one X server.
-    const Reply<xcb_get_selection_owner_reply_t> owner(xcb_get_selection_owner_reply(
-        c, xcb_get_selection_owner(c, core::atom(c, "WM_S0")), nullptr));
-    return owner && owner->owner != XCB_WINDOW_NONE;
-}
-
-std::string windowManagerName()
-{
-    xcb_connection_t* c = connection();
-    if (c == nullptr) {
-        return {};
-    }
-    const auto [supportingCheck, name, utf8] =
-        core::atoms<3>(c, {"_NET_SUPPORTING_WM_CHECK", "_NET_WM_NAME", "UTF8_STRING"});
-    const auto checkWindowOf = [&](xcb_window_t of) -> xcb_window_t {
-        const auto reply = core::property(c, of, supportingCheck, XCB_ATOM_WINDOW, 1);
-        const auto windows = core::words(reply);
-        return windows.empty() ? static_cast<xcb_window_t>(XCB_WINDOW_NONE) : windows.front();
-    };
-    const xcb_window_t check = checkWindowOf(core::rootWindow(c));
-    // EWMH: the check window names itself as well; a stale one does not.
-    if (check == XCB_WINDOW_NONE || checkWindowOf(check) != check) {
-        return {};
-    }
-    constexpr std::uint32_t kMaxNameWords = 64;
-    const auto reply = core::property(c, check, name, utf8, kMaxNameWords);
-    if (!reply || reply->format != 8) {
-        return {};
-    }
-    return std::string(static_cast<const char*>(xcb_get_property_value(reply.get())),
-                       static_cast<std::size_t>(xcb_get_property_value_length(reply.get())));
-}
-
 std::optional<WmStates> wmStates(const QWidget& window)
 {
-    xcb_connection_t* c = connection();
-    const xcb_window_t id = nativeId(window);
-    if (c == nullptr || id == 0) {
+    const auto [c, id] = core::windowOf(window);
+    if (c == nullptr) {
         return std::nullopt;
     }
-    // Two round trips: the atoms together, then the property.
-    const auto [state, above, below, sticky, horizontal, vertical] = core::atoms<6>(
-        c, {"_NET_WM_STATE", "_NET_WM_STATE_ABOVE", "_NET_WM_STATE_BELOW", "_NET_WM_STATE_STICKY",
-            "_NET_WM_STATE_MAXIMIZED_HORZ", "_NET_WM_STATE_MAXIMIZED_VERT"});
     constexpr std::uint32_t kMaxStates = 64;
-    const auto reply = core::property(c, id, state, XCB_ATOM_ATOM, kMaxStates);
-    WmStates states;
-    for (const std::uint32_t atom : core::words(reply)) {
-        states.above = states.above || atom == above;
-        states.below = states.below || atom == below;
-        states.sticky = states.sticky || atom == sticky;
-        states.maximizedHorizontally = states.maximizedHorizontally || atom == horizontal;
-        states.maximizedVertically = states.maximizedVertically || atom == vertical;
-    }
-    return states;
+    const auto reply = core::property(c, id, atom(Atom::NetWmState), XCB_ATOM_ATOM, kMaxStates);
+    return statesOf(core::words(reply));
 }
 
 void requestMaximized(const QWidget& window, bool maximized)
 {
-    xcb_connection_t* c = connection();
-    const xcb_window_t id = nativeId(window);
-    if (c == nullptr || id == 0) {
+    const auto [c, id] = core::windowOf(window);
+    if (c == nullptr) {
         return;
     }
-    core::sendToRoot(c, id, core::atom(c, "_NET_WM_STATE"),
-                     {maximized ? kStateAdd : kStateRemove,
-                      core::atom(c, "_NET_WM_STATE_MAXIMIZED_HORZ"),
-                      core::atom(c, "_NET_WM_STATE_MAXIMIZED_VERT"), kSourceApplication, 0});
+    core::sendToRoot(c, id, atom(Atom::NetWmState),
+                     {maximized ? kStateAdd : kStateRemove, atom(Atom::NetWmStateMaximizedHorz),
+                      atom(Atom::NetWmStateMaximizedVert), kSourceApplication, 0});
 }
 
 std::optional<QRect> clientRect(const QWidget& window)
 {
-    xcb_connection_t* c = connection();
-    const xcb_window_t id = nativeId(window);
-    if (c == nullptr || id == 0) {
+    const auto [c, id] = core::windowOf(window);
+    if (c == nullptr) {
         return std::nullopt;
     }
     const Reply<xcb_get_geometry_reply_t> geometry(
@@ -164,9 +124,8 @@ std::optional<QRect> clientRect(const QWidget& window)
 
 void requestClientRect(const QWidget& window, QRect deviceRect)
 {
-    xcb_connection_t* c = connection();
-    const xcb_window_t id = nativeId(window);
-    if (c == nullptr || id == 0) {
+    const auto [c, id] = core::windowOf(window);
+    if (c == nullptr) {
         return;
     }
     const std::array<std::uint32_t, 4> values = {static_cast<std::uint32_t>(deviceRect.x()),
@@ -182,13 +141,12 @@ void requestClientRect(const QWidget& window, QRect deviceRect)
 
 void setUnshadowed(const QWidget& window, bool unshadowed)
 {
-    xcb_connection_t* c = connection();
-    const xcb_window_t id = nativeId(window);
-    if (c == nullptr || id == 0) {
+    const auto [c, id] = core::windowOf(window);
+    if (c == nullptr) {
         return;
     }
-    const xcb_atom_t frameExtents = core::atom(c, "_GTK_FRAME_EXTENTS");
-    const xcb_atom_t shadow = core::atom(c, "_COMPTON_SHADOW");
+    const xcb_atom_t frameExtents = atom(Atom::GtkFrameExtents);
+    const xcb_atom_t shadow = atom(Atom::ComptonShadow);
     const xcb_window_t outermost = outermostAncestor(c, id);
     if (unshadowed) {
         constexpr std::array<std::uint32_t, 4> kNoExtents = {0, 0, 0, 0};
@@ -209,51 +167,48 @@ void setUnshadowed(const QWidget& window, bool unshadowed)
 
 void writeKeptStates(const QWidget& window, const WmStates& states)
 {
-    xcb_connection_t* c = connection();
-    const xcb_window_t id = nativeId(window);
-    if (c == nullptr || id == 0) {
+    const auto [c, id] = core::windowOf(window);
+    if (c == nullptr) {
         return;
     }
     std::vector<xcb_atom_t> atoms;
     if (states.above) {
-        atoms.push_back(core::atom(c, "_NET_WM_STATE_ABOVE"));
+        atoms.push_back(atom(Atom::NetWmStateAbove));
     } else if (states.below) {
-        atoms.push_back(core::atom(c, "_NET_WM_STATE_BELOW"));
+        atoms.push_back(atom(Atom::NetWmStateBelow));
     }
     if (states.sticky) {
-        atoms.push_back(core::atom(c, "_NET_WM_STATE_STICKY"));
+        atoms.push_back(atom(Atom::NetWmStateSticky));
     }
-    xcb_change_property(c, XCB_PROP_MODE_REPLACE, id, core::atom(c, "_NET_WM_STATE"), XCB_ATOM_ATOM,
-                        32, static_cast<std::uint32_t>(atoms.size()), atoms.data());
+    xcb_change_property(c, XCB_PROP_MODE_REPLACE, id, atom(Atom::NetWmState), XCB_ATOM_ATOM, 32,
+                        static_cast<std::uint32_t>(atoms.size()), atoms.data());
     xcb_flush(c);
 }
 
 void requestKeptStates(const QWidget& window, const WmStates& states)
 {
-    xcb_connection_t* c = connection();
-    const xcb_window_t id = nativeId(window);
-    if (c == nullptr || id == 0) {
+    const auto [c, id] = core::windowOf(window);
+    if (c == nullptr) {
         return;
     }
-    const auto add = [&](const char* state) {
-        core::sendToRoot(c, id, core::atom(c, "_NET_WM_STATE"),
-                         {kStateAdd, core::atom(c, state), 0, kSourceApplication, 0});
+    const auto add = [&](Atom state) {
+        core::sendToRoot(c, id, atom(Atom::NetWmState),
+                         {kStateAdd, atom(state), 0, kSourceApplication, 0});
     };
     if (states.above) {
-        add("_NET_WM_STATE_ABOVE");
+        add(Atom::NetWmStateAbove);
     } else if (states.below) {
-        add("_NET_WM_STATE_BELOW");
+        add(Atom::NetWmStateBelow);
     }
     if (states.sticky) {
-        add("_NET_WM_STATE_STICKY");
+        add(Atom::NetWmStateSticky);
     }
 }
 
 void withdraw(const QWidget& window)
 {
-    xcb_connection_t* c = connection();
-    const xcb_window_t id = nativeId(window);
-    if (c == nullptr || id == 0) {
+    const auto [c, id] = core::windowOf(window);
+    if (c == nullptr) {
         return;
     }
     xcb_unmap_window(c, id);
@@ -272,9 +227,8 @@ void withdraw(const QWidget& window)
 
 bool isWithdrawn(const QWidget& window)
 {
-    xcb_connection_t* c = connection();
-    const xcb_window_t id = nativeId(window);
-    if (c == nullptr || id == 0) {
+    const auto [c, id] = core::windowOf(window);
+    if (c == nullptr) {
         return true;
     }
     const Reply<xcb_query_tree_reply_t> tree(
@@ -282,7 +236,7 @@ bool isWithdrawn(const QWidget& window)
     if (!tree || tree->parent != tree->root) {
         return false;
     }
-    const xcb_atom_t wmState = core::atom(c, "WM_STATE");
+    const xcb_atom_t wmState = atom(Atom::WmState);
     const auto reply = core::property(c, id, wmState, wmState, 1);
     const auto state = core::words(reply);
     // ICCCM: 0 Withdrawn, 1 Normal, 3 Iconic.
@@ -292,9 +246,8 @@ bool isWithdrawn(const QWidget& window)
 
 void mapRaised(const QWidget& window)
 {
-    xcb_connection_t* c = connection();
-    const xcb_window_t id = nativeId(window);
-    if (c == nullptr || id == 0) {
+    const auto [c, id] = core::windowOf(window);
+    if (c == nullptr) {
         return;
     }
     xcb_map_window(c, id);
@@ -305,9 +258,8 @@ void mapRaised(const QWidget& window)
 
 void unmap(const QWidget& window)
 {
-    xcb_connection_t* c = connection();
-    const xcb_window_t id = nativeId(window);
-    if (c == nullptr || id == 0) {
+    const auto [c, id] = core::windowOf(window);
+    if (c == nullptr) {
         return;
     }
     xcb_unmap_window(c, id);
@@ -316,12 +268,11 @@ void unmap(const QWidget& window)
 
 void restateOpacity(const QWidget& window)
 {
-    xcb_connection_t* c = connection();
-    const xcb_window_t id = nativeId(window);
-    if (c == nullptr || id == 0) {
+    const auto [c, id] = core::windowOf(window);
+    if (c == nullptr) {
         return;
     }
-    const xcb_atom_t opacity = core::atom(c, "_NET_WM_WINDOW_OPACITY");
+    const xcb_atom_t opacity = atom(Atom::NetWmWindowOpacity);
     const auto reply = core::property(c, id, opacity, XCB_ATOM_CARDINAL, 1);
     const auto values = core::words(reply);
     if (reply && reply->format == 32 && values.size() == 1) {
@@ -341,9 +292,8 @@ void restateOpacity(const QWidget& window)
 
 void markPositionUserSpecified(const QWidget& window, QPoint deviceOrigin)
 {
-    xcb_connection_t* c = connection();
-    const xcb_window_t id = nativeId(window);
-    if (c == nullptr || id == 0) {
+    const auto [c, id] = core::windowOf(window);
+    if (c == nullptr) {
         return;
     }
     // WM_SIZE_HINTS (ICCCM 4.1.2.3): 18 CARD32, the flags first, then the
@@ -365,27 +315,17 @@ void markPositionUserSpecified(const QWidget& window, QPoint deviceOrigin)
 
 void markUtility(const QWidget& window)
 {
-    xcb_connection_t* c = connection();
-    const xcb_window_t id = nativeId(window);
-    if (c == nullptr || id == 0) {
+    const auto [c, id] = core::windowOf(window);
+    if (c == nullptr) {
         return;
     }
-    const xcb_atom_t utility = core::atom(c, "_NET_WM_WINDOW_TYPE_UTILITY");
-    xcb_change_property(c, XCB_PROP_MODE_REPLACE, id, core::atom(c, "_NET_WM_WINDOW_TYPE"),
-                        XCB_ATOM_ATOM, 32, 1, &utility);
+    const xcb_atom_t utility = atom(Atom::NetWmWindowTypeUtility);
+    xcb_change_property(c, XCB_PROP_MODE_REPLACE, id, atom(Atom::NetWmWindowType), XCB_ATOM_ATOM,
+                        32, 1, &utility);
     xcb_flush(c);
 }
 
-WatchedAtoms watchedAtoms()
-{
-    xcb_connection_t* c = connection();
-    if (c == nullptr) {
-        return {};
-    }
-    return {core::atom(c, "_NET_FRAME_EXTENTS"), core::atom(c, "WM_STATE")};
-}
-
-FrameEvent classifyEvent(const QWidget& window, const void* xcbEvent, const WatchedAtoms& atoms)
+FrameEvent classifyEvent(const QWidget& window, const void* xcbEvent)
 {
     const xcb_window_t id = nativeId(window);
     const auto* event = static_cast<const xcb_generic_event_t*>(xcbEvent);
@@ -417,10 +357,13 @@ FrameEvent classifyEvent(const QWidget& window, const void* xcbEvent, const Watc
         if (property->window != id) {
             return FrameEvent::None;
         }
-        if (property->atom == atoms.frameExtents) {
+        if (property->atom == atom(Atom::NetFrameExtents)) {
             return FrameEvent::FrameExtentsChanged;
         }
-        return property->atom == atoms.wmState ? FrameEvent::Withdrawing : FrameEvent::None;
+        if (property->atom == atom(Atom::NetWmState)) {
+            return FrameEvent::StatesChanged;
+        }
+        return property->atom == atom(Atom::WmState) ? FrameEvent::Withdrawing : FrameEvent::None;
     }
     default:
         return FrameEvent::None;
@@ -429,15 +372,14 @@ FrameEvent classifyEvent(const QWidget& window, const void* xcbEvent, const Watc
 
 bool frameExtentsShowAFrame(const QWidget& window)
 {
-    xcb_connection_t* c = connection();
-    const xcb_window_t id = nativeId(window);
-    if (c == nullptr || id == 0) {
+    const auto [c, id] = core::windowOf(window);
+    if (c == nullptr) {
         return false;
     }
     // Left, right, top, bottom (pixels).
     constexpr std::uint32_t kSides = 4;
     const auto reply =
-        core::property(c, id, core::atom(c, "_NET_FRAME_EXTENTS"), XCB_ATOM_CARDINAL, kSides);
+        core::property(c, id, atom(Atom::NetFrameExtents), XCB_ATOM_CARDINAL, kSides);
     const auto sides = core::words(reply);
     return std::any_of(sides.begin(), sides.end(), [](std::uint32_t side) { return side != 0; });
 }
@@ -461,9 +403,8 @@ std::optional<QRect> reportedClientRect(const QWidget& window, const void* xcbEv
 
 bool setShape(const QWidget& window, std::span<const IntRect> bandedDeviceRects)
 {
-    xcb_connection_t* c = connection();
-    const xcb_window_t id = nativeId(window);
-    if (c == nullptr || id == 0) {
+    const auto [c, id] = core::windowOf(window);
+    if (c == nullptr) {
         return false;
     }
     std::vector<xcb_rectangle_t> rects;
@@ -489,9 +430,8 @@ bool setShape(const QWidget& window, std::span<const IntRect> bandedDeviceRects)
 
 void clearInputShape(const QWidget& window)
 {
-    xcb_connection_t* c = connection();
-    const xcb_window_t id = nativeId(window);
-    if (c == nullptr || id == 0) {
+    const auto [c, id] = core::windowOf(window);
+    if (c == nullptr) {
         return;
     }
     xcb_shape_mask(c, XCB_SHAPE_SO_SET, XCB_SHAPE_SK_INPUT, id, 0, 0, XCB_PIXMAP_NONE);
@@ -500,9 +440,8 @@ void clearInputShape(const QWidget& window)
 
 std::optional<bool> leftButtonDown(const QWidget& window)
 {
-    xcb_connection_t* c = connection();
-    const xcb_window_t id = nativeId(window);
-    if (c == nullptr || id == 0) {
+    const auto [c, id] = core::windowOf(window);
+    if (c == nullptr) {
         return std::nullopt;
     }
     const auto pointer = queryPointer(c, id);
@@ -514,9 +453,8 @@ std::optional<bool> leftButtonDown(const QWidget& window)
 
 void cancelMoveResize(const QWidget& window)
 {
-    xcb_connection_t* c = connection();
-    const xcb_window_t id = nativeId(window);
-    if (c == nullptr || id == 0) {
+    const auto [c, id] = core::windowOf(window);
+    if (c == nullptr) {
         return;
     }
     const auto pointer = queryPointer(c, id);
@@ -525,7 +463,7 @@ void cancelMoveResize(const QWidget& window)
     }
     // The same client message the move was asked with, with the cancel
     // direction.
-    core::sendToRoot(c, id, core::atom(c, "_NET_WM_MOVERESIZE"),
+    core::sendToRoot(c, id, atom(Atom::NetWmMoveResize),
                      {static_cast<std::uint32_t>(pointer->root_x),
                       static_cast<std::uint32_t>(pointer->root_y), kMoveResizeCancel,
                       XCB_BUTTON_INDEX_1, kSourceApplication});

@@ -9,7 +9,7 @@
 #pragma once
 
 #include "designs/units.h"
-#include "platform/frame_change.h"
+#include "platform/wm_states.h"
 
 #include <QPoint>
 #include <QRect>
@@ -18,7 +18,6 @@
 
 #include <optional>
 #include <span>
-#include <string>
 
 class QWidget;
 
@@ -30,13 +29,6 @@ bool onX11();
 /// Sends what is queued and waits until the X server has handled it (a
 /// round trip).
 void sync();
-
-/// Whether a window manager announces itself (_NET_SUPPORTING_WM_CHECK).
-bool windowManagerRunning();
-
-/// The name the window manager announces (_NET_WM_NAME of its
-/// _NET_SUPPORTING_WM_CHECK window), or "" when it announces none.
-std::string windowManagerName();
 
 /// The window's _NET_WM_STATE as the window manager has set it.
 std::optional<WmStates> wmStates(const QWidget& window);
@@ -105,16 +97,10 @@ enum class FrameEvent
     Reparented,          ///< the window manager reparented the client
     FrameExtentsChanged, ///< the window manager set the client's frame extents
     Withdrawing,         ///< the client was unmapped or its WM_STATE changed
+    StatesChanged,       ///< the client's _NET_WM_STATE changed
 };
-/// The atoms classifyEvent watches (0 off X11).
-struct WatchedAtoms
-{
-    std::uint32_t frameExtents = 0; ///< _NET_FRAME_EXTENTS
-    std::uint32_t wmState = 0;      ///< WM_STATE
-};
-WatchedAtoms watchedAtoms();
 /// `xcbEvent` is an xcb_generic_event_t from Qt's native event filter.
-FrameEvent classifyEvent(const QWidget& window, const void* xcbEvent, const WatchedAtoms& atoms);
+FrameEvent classifyEvent(const QWidget& window, const void* xcbEvent);
 /// Whether the window manager's frame extents of `window`
 /// (_NET_FRAME_EXTENTS) show a frame: any side wider than nothing. False
 /// where it has set none.

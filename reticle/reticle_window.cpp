@@ -63,7 +63,7 @@ QPoint devicePixelAt(QPointF logicalPos, double devicePixelRatio)
 
 ReticleWindow::ReticleWindow(const ReticleDesign& design)
     : QWidget(nullptr, Qt::Window), design_(design), dpi_(platform::logicalDpi(nullptr)),
-      moveGesture_(*this)
+      moveGesture_(*this), frameKeeper_(*this)
 {
     setObjectName(toQString(design_.windowName));
     setAttribute(Qt::WA_DeleteOnClose);
@@ -131,9 +131,9 @@ void ReticleWindow::ShapeWindow(bool transparent)
             repaint();
             clearingOutsideElements_ = false;
         }
-        platform::showShaped(*this, transparentDeviceRects());
+        frameKeeper_.showShaped(transparentDeviceRects());
     } else {
-        platform::showFramed(*this);
+        frameKeeper_.showFramed();
     }
 }
 

@@ -7,6 +7,7 @@
 #pragma once
 
 #include "designs/design.h"
+#include "platform/frame_keeper.h"
 #include "platform/move_gesture.h"
 
 #include <QPoint>
@@ -105,6 +106,8 @@ private:
     bool clearingOutsideElements_ = false;
     // The drag on a bar that moves the window.
     platform::MoveGesture moveGesture_;
+    // The changes of the frame between the two states.
+    platform::FrameKeeper frameKeeper_;
 };
 
 } // namespace zentaro

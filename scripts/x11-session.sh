@@ -14,8 +14,9 @@
 # An X11 session is a fresh Xvfb server and the desktop's window manager; a
 # Wayland one is the desktop's headless compositor, which starts XWayland and
 # runs the command. The command starts once a window manager runs (it owns
-# the WM_S0 selection, ICCCM) and manages a new window, and, on a desktop that
-# composites, once the _NET_WM_CM_S0 selection has an owner (EWMH).
+# the WM_S0 selection, ICCCM, or redirects the root's children) and manages a
+# new window, and, on a desktop that composites, once the _NET_WM_CM_S0
+# selection has an owner (EWMH).
 #
 # Exits 77 when a package the desktop needs is missing (a test runner counts
 # that as skipped), 2 on a usage error or when the sessions' own tools are
@@ -105,6 +106,19 @@ wm_client_list()
     xprop -root _NET_CLIENT_LIST 2>/dev/null | grep -o '0x[0-9a-f]*' || true
 }
 
+# Whether a window manager has the screen: it owns WM_S0 (ICCCM), or it
+# redirects the root's children without owning it (fluxbox 1.3 takes no
+# selection).
+window_manager_runs()
+{
+    selection_owned WM_S0 || "$kPython" - <<'PY' 2>/dev/null
+import sys
+from Xlib import X, display
+root = display.Display().screen().root
+sys.exit(0 if root.get_attributes().all_event_masks & X.SubstructureRedirectMask else 1)
+PY
+}
+
 # Maps a throwaway window and checks that the window manager takes it over,
 # then removes it again: a window manager may own its selection before it
 # manages windows (openbox), and a window mapped in that moment can stay
@@ -137,7 +151,7 @@ wm_manages_a_new_window()
 wait_for_desktop()
 {
     local pid=$1 what=$2 log=$3 composites=$4 deadline=$((SECONDS + kStartTimeoutSeconds))
-    until selection_owned WM_S0 && wm_manages_a_new_window &&
+    until window_manager_runs && wm_manages_a_new_window &&
         { [[ $composites != yes ]] || selection_owned _NET_WM_CM_S0; }; do
         if { [[ -n $pid ]] && ! is_running "$pid"; } || [[ $SECONDS -ge $deadline ]]; then
             echo "$0: $what did not take the screen within ${kStartTimeoutSeconds}s" >&2

@@ -90,10 +90,15 @@ std::optional<XWindowAttributes> attributes(XConnection& x, XId window)
 
 bool windowManagerRunning(XConnection& x)
 {
-    // As the program asks: every ICCCM window manager owns WM_S<screen>,
-    // while _NET_SUPPORTING_WM_CHECK comes later or not at all (Mutter 43).
+    // As the program asks: an ICCCM window manager owns WM_S<screen>,
+    // while _NET_SUPPORTING_WM_CHECK comes later or not at all (Mutter 43);
+    // one that takes no selection (fluxbox 1.3) still redirects the root's
+    // children.
     const bool owned = XGetSelectionOwner(x.display(), x.atom("WM_S0")) != None;
-    return x.sync() == 0 && owned;
+    XWindowAttributes root{};
+    const Status status = XGetWindowAttributes(x.display(), x.root(), &root);
+    const bool redirects = status != 0 && (root.all_event_masks & SubstructureRedirectMask) != 0;
+    return x.sync() == 0 && (owned || redirects);
 }
 
 std::vector<XId> clientWindows(XConnection& x)
@@ -226,9 +231,11 @@ std::optional<QMargins> frameExtents(XConnection& x, XId window)
     return QMargins(edge(0), edge(2), edge(1), edge(3)); // left, top, right, bottom
 }
 
-std::optional<QMargins> frameMargins(XConnection& x, XId window)
+namespace {
+
+/// The root's child that holds `window` (its frame, or the window itself).
+std::optional<XId> rootChildHolding(XConnection& x, XId window)
 {
-    // Climb to the root's child that holds the window.
     XId topLevel = window;
     constexpr int kMaxDepth = 16;
     for (int depth = 0; depth < kMaxDepth; ++depth) {
@@ -243,13 +250,24 @@ std::optional<QMargins> frameMargins(XConnection& x, XId window)
             return std::nullopt;
         }
         if (parent == rootReturn) {
-            break;
+            return topLevel;
         }
         topLevel = parent;
     }
+    return std::nullopt;
+}
+
+} // namespace
+
+std::optional<QMargins> frameMargins(XConnection& x, XId window)
+{
+    const auto topLevel = rootChildHolding(x, window);
+    if (!topLevel) {
+        return std::nullopt;
+    }
     const auto client = rootPosition(x, window);
     const auto clientSize = windowSize(x, window);
-    const auto outer = attributes(x, topLevel);
+    const auto outer = attributes(x, *topLevel);
     if (!client || !clientSize || !outer) {
         return std::nullopt;
     }
@@ -331,7 +349,28 @@ bool isPlacedAndSettled(XConnection& x, XId window)
 std::vector<XId> clientStacking(XConnection& x)
 {
     if (windowManagerRunning(x)) {
-        return cardinalProperty(x, x.root(), "_NET_CLIENT_LIST_STACKING", XA_WINDOW);
+        // The window manager's list, in the order the X server stacks the
+        // clients' frames: fluxbox 1.3 writes its clients in the order they
+        // were mapped there (Ewmh::updateClientList), not as it stacks them.
+        std::vector<XId> clients =
+            cardinalProperty(x, x.root(), "_NET_CLIENT_LIST_STACKING", XA_WINDOW);
+        const std::vector<XId> stacked = children(x, x.root()); // bottom to top
+        const auto place = [&](XId client) {
+            const auto frame = rootChildHolding(x, client);
+            const auto at =
+                frame ? std::find(stacked.begin(), stacked.end(), *frame) : stacked.end();
+            return at - stacked.begin();
+        };
+        std::vector<std::pair<std::ptrdiff_t, XId>> ordered;
+        for (const XId client : clients) {
+            ordered.emplace_back(place(client), client);
+        }
+        std::stable_sort(ordered.begin(), ordered.end(),
+                         [](const auto& a, const auto& b) { return a.first < b.first; });
+        for (std::size_t i = 0; i < ordered.size(); ++i) {
+            clients[i] = ordered[i].second;
+        }
+        return clients;
     }
     std::vector<XId> result;
     for (const XId child : children(x, x.root())) { // XQueryTree: bottom to top

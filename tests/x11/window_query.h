@@ -31,7 +31,8 @@ struct XFreeDeleter
 std::vector<unsigned long> cardinalProperty(XConnection& x, XId window, const char* name,
                                             unsigned long type);
 
-/// Whether a window manager owns the screen (the WM_S0 selection, ICCCM).
+/// Whether a window manager has the screen: it owns the WM_S0 selection
+/// (ICCCM) or redirects the root's children.
 bool windowManagerRunning(XConnection& x);
 
 /// The top-level client windows: the window manager's _NET_CLIENT_LIST when
@@ -115,8 +116,8 @@ bool holdsOnceWindowManagerIsDone(XConnection& x, Condition&& condition)
 bool isPlacedAndSettled(XConnection& x, XId window);
 
 /// The client windows from the bottom to the top: the window manager's
-/// _NET_CLIENT_LIST_STACKING, else the root's viewable children in their
-/// stacking order.
+/// _NET_CLIENT_LIST_STACKING ordered as the X server stacks their frames,
+/// else the root's viewable children in their stacking order.
 std::vector<XId> clientStacking(XConnection& x);
 
 /// Whether the screen pixel `rootPos` belongs to `window` (or a window
