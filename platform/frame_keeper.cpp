@@ -288,8 +288,9 @@ bool FrameKeeper::nativeEventFilter(const QByteArray& eventType, void* message, 
         break;
     case FrameMachine::Phase::Unmanaged:
         if (event == x11::FrameEvent::StatesChanged) {
-            act(machine_.statesChanged(x11::wmStates(window_).value_or(WmStates{})),
-                "states rewritten");
+            const WmStates now = x11::wmStates(window_).value_or(WmStates{});
+            qCDebug(lcFrame) << "answer: states" << now << "kept" << machine_.keptStates();
+            act(machine_.statesChanged(now), "states");
         }
         break;
     case FrameMachine::Phase::Holding: {

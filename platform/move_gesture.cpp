@@ -1,5 +1,6 @@
 #include "platform/move_gesture.h"
 
+#include "platform/logging.h"
 #include "platform/platform.h"
 
 #include <QWidget>
@@ -25,12 +26,17 @@ void MoveGesture::drag(Qt::MouseButtons buttons, QPoint globalPointer)
     startedThisPress_ = true;
     switch (startSystemMove(window_)) {
     case SystemMove::Started:
+        qCDebug(lcMove) << "drag from" << pressPointer_ << "to" << globalPointer
+                        << ": the window manager moves the window";
         systemMoveAsked_ = true;
         break;
     case SystemMove::ButtonAlreadyUp:
         // The release is on its way: a click, not a drag.
+        qCDebug(lcMove) << "drag from" << pressPointer_ << ": the button is already up, no move";
         break;
     case SystemMove::Refused:
+        qCDebug(lcMove) << "drag from" << pressPointer_ << "to" << globalPointer
+                        << ": the window follows the pointer itself";
         // No window manager to do it: the window follows the pointer until
         // the release, by its whole travel since the press.
         following_ = true;
@@ -56,6 +62,8 @@ void MoveGesture::release(Qt::MouseButton button, QPoint globalPointer)
 {
     if (following_) {
         follow(globalPointer);
+        qCDebug(lcMove) << "followed the pointer to" << globalPointer << ": window at"
+                        << window_.geometry().topLeft();
     }
     following_ = false;
     if (systemMoveAsked_ && button == Qt::LeftButton) {
@@ -64,6 +72,8 @@ void MoveGesture::release(Qt::MouseButton button, QPoint globalPointer)
         // jitter). Left alone it would start the move now and carry the
         // window with the released pointer until the next click.
         systemMoveAsked_ = false;
+        qCDebug(lcMove) << "release at" << globalPointer
+                        << "before the window manager took the move: cancelled";
         cancelSystemMove(window_);
     }
 }

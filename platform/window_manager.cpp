@@ -31,10 +31,10 @@ std::string WindowManager::describe() const
     text += composites ? ", composites" : ", no compositor";
     text += "; supports:";
     const std::pair<bool, const char*> features[] = {
-        {supports.wmState, " state"},         {supports.above, " above"},
-        {supports.below, " below"},           {supports.sticky, " sticky"},
-        {supports.maximized, " maximized"},   {supports.fullScreen, " fullscreen"},
-        {supports.frameExtents, " extents"},  {supports.moveResize, " moveresize"},
+        {supports.wmState, " state"},        {supports.above, " above"},
+        {supports.below, " below"},          {supports.sticky, " sticky"},
+        {supports.maximized, " maximized"},  {supports.fullScreen, " fullscreen"},
+        {supports.frameExtents, " extents"}, {supports.moveResize, " moveresize"},
         {supports.closeWindow, " close"},
     };
     for (const auto& [supported, label] : features) {

@@ -39,17 +39,13 @@ public:
         const Reply<xcb_get_window_attributes_reply_t> attributes(
             xcb_get_window_attributes_reply(c_, xcb_get_window_attributes(c_, root_), nullptr));
         const std::uint32_t mask = (attributes ? attributes->your_event_mask : 0) |
-                                   XCB_EVENT_MASK_PROPERTY_CHANGE |
-                                   XCB_EVENT_MASK_STRUCTURE_NOTIFY;
+                                   XCB_EVENT_MASK_PROPERTY_CHANGE | XCB_EVENT_MASK_STRUCTURE_NOTIFY;
         xcb_change_window_attributes(c_, root_, XCB_CW_EVENT_MASK, &mask);
         xcb_flush(c_);
         QCoreApplication::instance()->installNativeEventFilter(this);
     }
 
-    ~WindowManagerWatch() override
-    {
-        QCoreApplication::instance()->removeNativeEventFilter(this);
-    }
+    ~WindowManagerWatch() override { QCoreApplication::instance()->removeNativeEventFilter(this); }
 
     const WindowManager& current()
     {
@@ -112,8 +108,8 @@ private:
         const auto wmOwner = xcb_get_selection_owner(c_, atom(Atom::WmS0));
         const auto cmOwner = xcb_get_selection_owner(c_, atom(Atom::NetWmCmS0));
         const auto rootAttributes = xcb_get_window_attributes(c_, root_);
-        const auto check = xcb_get_property(c_, 0, root_, atom(Atom::NetSupportingWmCheck),
-                                            XCB_ATOM_WINDOW, 0, 1);
+        const auto check =
+            xcb_get_property(c_, 0, root_, atom(Atom::NetSupportingWmCheck), XCB_ATOM_WINDOW, 0, 1);
         const auto supported = xcb_get_property(c_, 0, root_, atom(Atom::NetSupported),
                                                 XCB_ATOM_ATOM, 0, kMaxSupportedAtoms);
         const Reply<xcb_get_selection_owner_reply_t> wm(
@@ -129,17 +125,16 @@ private:
 
         const xcb_window_t owner = wm ? wm->owner : xcb_window_t{XCB_WINDOW_NONE};
         // Only a window manager redirects the root's children.
-        const bool redirects = attributes && (attributes->all_event_masks &
-                                              XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT) != 0;
+        const bool redirects =
+            attributes && (attributes->all_event_masks & XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT) != 0;
         const auto checkWords = x11::core::words(checkReply);
         const xcb_window_t checkWindow =
             checkWords.empty() ? xcb_window_t{XCB_WINDOW_NONE} : checkWords.front();
         std::string name;
         xcb_window_t namedBy = XCB_WINDOW_NONE;
         if (checkWindow != XCB_WINDOW_NONE) {
-            const auto again = xcb_get_property(c_, 0, checkWindow,
-                                                atom(Atom::NetSupportingWmCheck), XCB_ATOM_WINDOW,
-                                                0, 1);
+            const auto again = xcb_get_property(
+                c_, 0, checkWindow, atom(Atom::NetSupportingWmCheck), XCB_ATOM_WINDOW, 0, 1);
             const auto nameCookie = xcb_get_property(c_, 0, checkWindow, atom(Atom::NetWmName),
                                                      atom(Atom::Utf8String), 0, kMaxNameWords);
             const Reply<xcb_get_property_reply_t> againReply(
@@ -151,9 +146,9 @@ private:
             if (!self.empty() && self.front() == checkWindow) {
                 namedBy = checkWindow;
                 if (nameReply && nameReply->format == 8) {
-                    name.assign(static_cast<const char*>(xcb_get_property_value(nameReply.get())),
-                                static_cast<std::size_t>(
-                                    xcb_get_property_value_length(nameReply.get())));
+                    name.assign(
+                        static_cast<const char*>(xcb_get_property_value(nameReply.get())),
+                        static_cast<std::size_t>(xcb_get_property_value_length(nameReply.get())));
                 }
             }
         }
@@ -184,8 +179,8 @@ private:
         }
         xcb_flush(c_);
         return WindowManager::fromAnnouncements(redirects, owner != XCB_WINDOW_NONE,
-                                                std::move(name),
-                                                cm && cm->owner != XCB_WINDOW_NONE, supports);
+                                                std::move(name), cm && cm->owner != XCB_WINDOW_NONE,
+                                                supports);
     }
 
     xcb_connection_t* c_;
@@ -204,8 +199,8 @@ const WindowManager& knownWindowManager()
         return kNone;
     }
     QObject* application = QCoreApplication::instance();
-    auto* watch = static_cast<WindowManagerWatch*>(application->findChild<QObject*>(
-        QLatin1String(kWatchName), Qt::FindDirectChildrenOnly));
+    auto* watch = static_cast<WindowManagerWatch*>(
+        application->findChild<QObject*>(QLatin1String(kWatchName), Qt::FindDirectChildrenOnly));
     if (watch == nullptr) {
         watch = new WindowManagerWatch(application, c);
     }

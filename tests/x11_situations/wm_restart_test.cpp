@@ -10,6 +10,9 @@
 #include "x_connection.h"
 
 #include "designs/designs.h"
+#include "platform/window_manager_watch.h"
+
+#include <QCoreApplication>
 
 #include <gtest/gtest.h>
 
@@ -98,6 +101,36 @@ TEST_F(WindowManagerRestartTest, WindowsKeepPlaceStateAndShapeAndStillToggle)
         ASSERT_TRUE(w.driver->toggle(!w.transparent, w.origin));
         ASSERT_TRUE(w.driver->toggle(w.transparent, w.origin));
     }
+}
+
+} // namespace
+} // namespace zentaro::x11test
+
+namespace zentaro::x11test {
+namespace {
+
+// The window manager as the program knows it follows the one that has the
+// screen: none once openbox ends, openbox again once it is back, without a
+// round trip of the program's asking on each use.
+TEST(WindowManagerRestartWatch, TheProgramLearnsEachWindowManagerAsItTakesTheScreen)
+{
+    XConnection x;
+    ASSERT_TRUE(windowManagerRunning(x)) << "run this test in a session with openbox";
+    const auto known = [] {
+        QCoreApplication::processEvents();
+        return platform::knownWindowManager();
+    };
+    const platform::WindowManager first = known();
+    EXPECT_TRUE(first.runs);
+    EXPECT_TRUE(first.ownsSelection);
+    EXPECT_EQ(first.name, "Openbox");
+    EXPECT_TRUE(first.supports.above && first.supports.maximized && first.supports.frameExtents);
+    EXPECT_FALSE(first.keepsAboveOverFullScreen);
+
+    ASSERT_TRUE(stopWindowManager(x));
+    EXPECT_TRUE(waitUntil([&] { return !known().runs; })) << known().describe();
+    ASSERT_TRUE(startWindowManager(x));
+    EXPECT_TRUE(waitUntil([&] { return known() == first; })) << known().describe();
 }
 
 } // namespace
