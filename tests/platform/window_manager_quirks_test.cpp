@@ -40,6 +40,9 @@ INSTANTIATE_TEST_SUITE_P(Announced, KeepsAboveTest,
                                          NameCase{"Openbox", false}, NameCase{"KWin", false},
                                          NameCase{"IceWM 3.3.1 (Linux 6.1.0/x86_64)", false},
                                          NameCase{"Metacity (Marco)", false, false, true},
+                                         // Names the index does not know: the way that
+                                         // works on most (GNOME Flashback, fluxbox).
+                                         NameCase{"Metacity", false}, NameCase{"Fluxbox", false},
                                          // sway and labwc under XWayland.
                                          NameCase{"wlroots wm", false, true},
                                          // Announcing nothing: the way that works everywhere.
