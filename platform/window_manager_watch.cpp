@@ -18,7 +18,6 @@ namespace zentaro::platform {
 namespace {
 
 using x11::core::Atom;
-using x11::core::atom;
 using x11::core::Reply;
 
 /// The most atoms read from _NET_SUPPORTED: EWMH defines about 80.
@@ -63,20 +62,21 @@ public:
             return false;
         }
         const auto* event = static_cast<const xcb_generic_event_t*>(message);
+        const x11::core::AtomTable& atom = x11::core::atomTable();
         switch (event->response_type & 0x7f) {
         case XCB_PROPERTY_NOTIFY: {
             const auto* e = reinterpret_cast<const xcb_property_notify_event_t*>(event);
-            if (e->window == root_ && (e->atom == atom(Atom::NetSupported) ||
-                                       e->atom == atom(Atom::NetSupportingWmCheck))) {
+            if (e->window == root_ && (e->atom == atom[Atom::NetSupported] ||
+                                       e->atom == atom[Atom::NetSupportingWmCheck])) {
                 forget("the root's announcement changed");
             }
             break;
         }
         case XCB_CLIENT_MESSAGE: {
             const auto* e = reinterpret_cast<const xcb_client_message_event_t*>(event);
-            if (e->window == root_ && e->type == atom(Atom::Manager) &&
-                (e->data.data32[1] == atom(Atom::WmS0) ||
-                 e->data.data32[1] == atom(Atom::NetWmCmS0))) {
+            if (e->window == root_ && e->type == atom[Atom::Manager] &&
+                (e->data.data32[1] == atom[Atom::WmS0] ||
+                 e->data.data32[1] == atom[Atom::NetWmCmS0])) {
                 forget("a new selection owner");
             }
             break;
@@ -104,13 +104,14 @@ private:
 
     WindowManager learn()
     {
+        const x11::core::AtomTable& atom = x11::core::atomTable();
         // Every question first, then the answers: one round trip.
-        const auto wmOwner = xcb_get_selection_owner(c_, atom(Atom::WmS0));
-        const auto cmOwner = xcb_get_selection_owner(c_, atom(Atom::NetWmCmS0));
+        const auto wmOwner = xcb_get_selection_owner(c_, atom[Atom::WmS0]);
+        const auto cmOwner = xcb_get_selection_owner(c_, atom[Atom::NetWmCmS0]);
         const auto rootAttributes = xcb_get_window_attributes(c_, root_);
         const auto check =
-            xcb_get_property(c_, 0, root_, atom(Atom::NetSupportingWmCheck), XCB_ATOM_WINDOW, 0, 1);
-        const auto supported = xcb_get_property(c_, 0, root_, atom(Atom::NetSupported),
+            xcb_get_property(c_, 0, root_, atom[Atom::NetSupportingWmCheck], XCB_ATOM_WINDOW, 0, 1);
+        const auto supported = xcb_get_property(c_, 0, root_, atom[Atom::NetSupported],
                                                 XCB_ATOM_ATOM, 0, kMaxSupportedAtoms);
         const Reply<xcb_get_selection_owner_reply_t> wm(
             xcb_get_selection_owner_reply(c_, wmOwner, nullptr));
@@ -134,9 +135,9 @@ private:
         xcb_window_t namedBy = XCB_WINDOW_NONE;
         if (checkWindow != XCB_WINDOW_NONE) {
             const auto again = xcb_get_property(
-                c_, 0, checkWindow, atom(Atom::NetSupportingWmCheck), XCB_ATOM_WINDOW, 0, 1);
-            const auto nameCookie = xcb_get_property(c_, 0, checkWindow, atom(Atom::NetWmName),
-                                                     atom(Atom::Utf8String), 0, kMaxNameWords);
+                c_, 0, checkWindow, atom[Atom::NetSupportingWmCheck], XCB_ATOM_WINDOW, 0, 1);
+            const auto nameCookie = xcb_get_property(c_, 0, checkWindow, atom[Atom::NetWmName],
+                                                     atom[Atom::Utf8String], 0, kMaxNameWords);
             const Reply<xcb_get_property_reply_t> againReply(
                 xcb_get_property_reply(c_, again, nullptr));
             const Reply<xcb_get_property_reply_t> nameReply(
@@ -156,16 +157,16 @@ private:
         bool horizontal = false;
         bool vertical = false;
         for (const std::uint32_t a : x11::core::words(supportedReply)) {
-            supports.wmState = supports.wmState || a == atom(Atom::NetWmState);
-            supports.above = supports.above || a == atom(Atom::NetWmStateAbove);
-            supports.below = supports.below || a == atom(Atom::NetWmStateBelow);
-            supports.sticky = supports.sticky || a == atom(Atom::NetWmStateSticky);
-            horizontal = horizontal || a == atom(Atom::NetWmStateMaximizedHorz);
-            vertical = vertical || a == atom(Atom::NetWmStateMaximizedVert);
-            supports.fullScreen = supports.fullScreen || a == atom(Atom::NetWmStateFullscreen);
-            supports.frameExtents = supports.frameExtents || a == atom(Atom::NetFrameExtents);
-            supports.moveResize = supports.moveResize || a == atom(Atom::NetWmMoveResize);
-            supports.closeWindow = supports.closeWindow || a == atom(Atom::NetCloseWindow);
+            supports.wmState = supports.wmState || a == atom[Atom::NetWmState];
+            supports.above = supports.above || a == atom[Atom::NetWmStateAbove];
+            supports.below = supports.below || a == atom[Atom::NetWmStateBelow];
+            supports.sticky = supports.sticky || a == atom[Atom::NetWmStateSticky];
+            horizontal = horizontal || a == atom[Atom::NetWmStateMaximizedHorz];
+            vertical = vertical || a == atom[Atom::NetWmStateMaximizedVert];
+            supports.fullScreen = supports.fullScreen || a == atom[Atom::NetWmStateFullscreen];
+            supports.frameExtents = supports.frameExtents || a == atom[Atom::NetFrameExtents];
+            supports.moveResize = supports.moveResize || a == atom[Atom::NetWmMoveResize];
+            supports.closeWindow = supports.closeWindow || a == atom[Atom::NetCloseWindow];
         }
         supports.maximized = horizontal && vertical;
 

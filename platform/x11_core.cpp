@@ -39,8 +39,6 @@ WindowRef windowOf(const QWidget& window)
 
 namespace {
 
-using AtomTable = std::array<xcb_atom_t, kAtomNames.size()>;
-
 /// The interned table, a child of the application: it goes with the
 /// application (and its X connection), so no table outlives its server.
 class AtomTableHolder : public QObject
@@ -58,7 +56,7 @@ public:
         for (std::size_t i = 0; i < kAtomNames.size(); ++i) {
             const Reply<xcb_intern_atom_reply_t> reply(
                 xcb_intern_atom_reply(c, cookies[i], nullptr));
-            table[i] = reply ? reply->atom : static_cast<xcb_atom_t>(XCB_ATOM_NONE);
+            table.atoms_[i] = reply ? reply->atom : static_cast<xcb_atom_t>(XCB_ATOM_NONE);
         }
     }
 
@@ -68,11 +66,12 @@ public:
 
 } // namespace
 
-xcb_atom_t atom(Atom a)
+const AtomTable& atomTable()
 {
     xcb_connection_t* c = connection();
     if (c == nullptr) {
-        return XCB_ATOM_NONE;
+        static const AtomTable kNone;
+        return kNone;
     }
     QObject* application = QCoreApplication::instance();
     // Found by its name: the holder has no meta-object of its own.
@@ -81,7 +80,7 @@ xcb_atom_t atom(Atom a)
     if (holder == nullptr) {
         holder = new AtomTableHolder(application, c);
     }
-    return holder->table[static_cast<std::size_t>(a)];
+    return holder->table;
 }
 
 Reply<xcb_get_property_reply_t> property(xcb_connection_t* c, xcb_window_t window, xcb_atom_t name,

@@ -119,8 +119,20 @@ inline constexpr std::array<const char*, static_cast<std::size_t>(Atom::Count)> 
     "_COMPTON_SHADOW",
 };
 
+/// The interned atoms, indexed by Atom.
+class AtomTable
+{
+public:
+    xcb_atom_t operator[](Atom a) const { return atoms_[static_cast<std::size_t>(a)]; }
+    std::array<xcb_atom_t, kAtomNames.size()> atoms_{};
+};
+/// The table of the program's X server (every atom XCB_ATOM_NONE off X11).
+const AtomTable& atomTable();
 /// The atom `a` on the program's X server (XCB_ATOM_NONE off X11).
-xcb_atom_t atom(Atom a);
+inline xcb_atom_t atom(Atom a)
+{
+    return atomTable()[a];
+}
 
 /// A property's value, up to `maxWords` 32-bit words; empty on no reply.
 Reply<xcb_get_property_reply_t> property(xcb_connection_t* c, xcb_window_t window, xcb_atom_t name,
