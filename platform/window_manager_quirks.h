@@ -89,6 +89,16 @@ inline constexpr std::array kQuirks = {
           "clears the kept states when it lets an unmanaged window go: they are asked for again "
           "after the map",
           "FrameKeeper::returnToWindowManager", "always", "Mutter 43 / 48"},
+    Quirk{"wlroots compositors, Mutter",
+          "the wlroots ones give the keyboard focus to an override-redirect window of the normal "
+          "type at its map, and Mutter stacks a utility one with the override-redirect windows: "
+          "the unmanaged reticle is marked a utility window",
+          "x11::markUtility, FrameKeeper::showUnmanaged", "always",
+          "wlroots 0.15 / 0.18; Mutter 43 / 48"},
+    Quirk{"window managers that place a window they take up",
+          "would put the returning reticle at a place of their choosing: its position is marked "
+          "the user's (WM_NORMAL_HINTS) before the map",
+          "x11::markPositionUserSpecified, FrameKeeper::returnToWindowManager", "always", "all"},
     Quirk{"KWin",
           "decides on a decoration again when the shape goes: the frame is asked for before the "
           "shape is cleared",
