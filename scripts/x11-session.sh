@@ -80,11 +80,17 @@ stop_process()
     local pid=$1 deadline=$((SECONDS + kStopTimeoutSeconds))
     [[ -n $pid ]] && is_running "$pid" || return 0
     kill -TERM "$pid" 2>/dev/null || true
+    # Polled, not waited for: `wait` on a child that ignores SIGTERM would
+    # never come back, and the bound with it (is_running counts a zombie as
+    # gone).
     while is_running "$pid" && [[ $SECONDS -lt $deadline ]]; do
-        # Reaps our own children; a pid that is not our child just polls.
-        wait "$pid" 2>/dev/null || sleep 0.05
+        sleep 0.05
     done
-    kill -KILL "$pid" 2>/dev/null || true
+    if is_running "$pid"; then
+        echo "$0: $pid still ran ${kStopTimeoutSeconds}s after SIGTERM: killed" >&2
+        kill -KILL "$pid" 2>/dev/null || true
+    fi
+    # Reaps our own child; a pid that is not our child is no job of ours.
     wait "$pid" 2>/dev/null || true
 }
 
