@@ -23,10 +23,13 @@ constexpr std::string_view kShellLabel = "Label11";
 
 using platform::toQString;
 
-/// Positions from the window system are whole device pixels divided by the
+/// Positions from the window system are device positions divided by the
 /// ratio; multiplied back, they may fall a rounding error short of the whole
-/// number (7 / 1.5 * 1.5 < 7). Far below any real fraction of a pixel.
-constexpr double kDevicePixelTolerance = 1.0 / 1024;
+/// number (7 / 1.5 * 1.5 < 7). Far below the least fraction of a device
+/// pixel that a position of the X input extension carries (1/65536): a
+/// press the X server put on one pixel, however near the next its fraction,
+/// stays on that pixel.
+constexpr double kDevicePixelTolerance = 1.0 / (1 << 24);
 
 /// The pointer's position in the client area, to the fraction of a logical
 /// pixel the window system gave it. Qt rounds a widget's own mouse position

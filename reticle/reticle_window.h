@@ -27,7 +27,9 @@ const DesignElement* mouseTargetAt(const ReticleDesign& design, double dpi, doub
                                    QPoint devicePixel);
 
 /// The device pixel under the logical position `logicalPos` (client
-/// coordinates) at this device pixel ratio.
+/// coordinates) at this device pixel ratio: the one the X server routes a
+/// press at that position by, whatever fraction of a pixel the position
+/// carries (XWayland, and real mice under Wayland, give fractions).
 QPoint devicePixelAt(QPointF logicalPos, double devicePixelRatio);
 
 class ReticleWindow : public QWidget
