@@ -7,6 +7,7 @@
 #include "reticle/reticle_painter.h"
 
 #include <QEvent>
+#include <QLoggingCategory>
 #include <QMouseEvent>
 #include <QPainter>
 
@@ -16,6 +17,10 @@
 namespace zentaro {
 
 namespace {
+
+// Where a press or release landed: the positions Qt was given and the
+// element found there.
+Q_LOGGING_CATEGORY(lcInput, "zentaro.reticle.input", QtWarningMsg)
 
 constexpr std::string_view kToggleLabel = "Label1";
 constexpr std::string_view kCloseLabel = "Label2";
@@ -221,9 +226,28 @@ void ReticleWindow::beginPress(QMouseEvent* event, bool doubleClick)
     // A new press: whatever the last one left behind (a release the window
     // manager swallowed) no longer counts.
     pressedElement_ = elementAt(exactPosition(*event));
+    logInput("press", *event, pressedElement_);
     pressIsDoubleClick_ = doubleClick;
     moveGesture_.press(event->globalPosition().toPoint());
     event->accept();
+}
+
+void ReticleWindow::logInput(const char* what, const QMouseEvent& event,
+                             const DesignElement* element) const
+{
+    if (!lcInput().isDebugEnabled()) {
+        return;
+    }
+    const double ratio = devicePixelRatioF();
+    const QPointF exact = exactPosition(event);
+    const QPoint pixel = devicePixelAt(exact, ratio);
+    qCDebug(lcInput,
+            "%.*s %s: widget (%.6f, %.6f), window (%.6f, %.6f), screen (%.6f, %.6f), "
+            "ratio %g, device pixel (%d, %d), element %s",
+            static_cast<int>(design_.designName.size()), design_.designName.data(), what,
+            event.position().x(), event.position().y(), exact.x(), exact.y(),
+            event.globalPosition().x(), event.globalPosition().y(), ratio, pixel.x(), pixel.y(),
+            element != nullptr ? element->displayName().c_str() : "none");
 }
 
 void ReticleWindow::mouseMoveEvent(QMouseEvent* event)
@@ -242,6 +266,7 @@ void ReticleWindow::mouseMoveEvent(QMouseEvent* event)
 void ReticleWindow::mouseReleaseEvent(QMouseEvent* event)
 {
     const DesignElement* pressed = pressedElement_;
+    logInput("release", *event, elementAt(exactPosition(*event)));
     moveGesture_.release(event->button(), event->globalPosition().toPoint());
     if (event->buttons() == Qt::NoButton) {
         pressedElement_ = nullptr;

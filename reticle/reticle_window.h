@@ -85,6 +85,8 @@ protected:
 private:
     void beginPress(QMouseEvent* event, bool doubleClick);
     void clickLabel(const DesignElement& label);
+    /// Tells the input logging category where a press or release landed.
+    void logInput(const char* what, const QMouseEvent& event, const DesignElement* element) const;
     /// Builds the transparent region again when the device pixel ratio is no
     /// longer the one it was built for.
     void reshapeIfRatioChanged();
