@@ -32,7 +32,8 @@ FrameKeeper::FrameKeeper(QWidget& window) : QObject(&window), window_(window)
     withdrawBound_.setSingleShot(true);
     withdrawBound_.setInterval(kWithdrawBoundMilliseconds);
     connect(&withdrawBound_, &QTimer::timeout, this, &FrameKeeper::showUnmanaged);
-    // A press of the user's ends any hold: the window is theirs to move.
+    // A press of the user's, a button's or a key's, ends any hold: the
+    // window is theirs to move.
     window_.installEventFilter(this);
 }
 
@@ -290,7 +291,9 @@ bool FrameKeeper::nativeEventFilter(const QByteArray& eventType, void* message, 
 
 bool FrameKeeper::eventFilter(QObject* watched, QEvent* event)
 {
-    if (watched == &window_ && event->type() == QEvent::MouseButtonPress && hold_.isHolding()) {
+    const bool userPress =
+        event->type() == QEvent::MouseButtonPress || event->type() == QEvent::KeyPress;
+    if (watched == &window_ && userPress && hold_.isHolding()) {
         endHold();
     }
     return false;

@@ -7,10 +7,12 @@
 #include "reticle/reticle_painter.h"
 
 #include <QEvent>
+#include <QKeyEvent>
 #include <QLoggingCategory>
 #include <QMouseEvent>
 #include <QPainter>
 
+#include <array>
 #include <cmath>
 #include <vector>
 
@@ -46,6 +48,21 @@ QPointF exactPosition(const QMouseEvent& event)
 {
     return event.scenePosition();
 }
+
+/// The arrow keys and the way each moves the window, in device pixels.
+struct ArrowKey
+{
+    Qt::Key key;
+    QPoint step;
+};
+constexpr std::array<ArrowKey, 4> kArrowKeys = {{
+    {Qt::Key_Left, QPoint(-1, 0)},
+    {Qt::Key_Right, QPoint(1, 0)},
+    {Qt::Key_Up, QPoint(0, -1)},
+    {Qt::Key_Down, QPoint(0, 1)},
+}};
+/// Device pixels an arrow key moves the window with Shift held.
+constexpr int kShiftedArrowPixels = 10;
 
 } // namespace
 
@@ -277,6 +294,24 @@ void ReticleWindow::mouseReleaseEvent(QMouseEvent* event)
         !pressIsDoubleClick_ && elementAt(exactPosition(*event)) == pressed) {
         clickLabel(*pressed);
     }
+}
+
+void ReticleWindow::keyPressEvent(QKeyEvent* event)
+{
+    // The keypad's arrows count as the others; any other modifier makes it
+    // another key.
+    const Qt::KeyboardModifiers modifiers = event->modifiers() & ~Qt::KeypadModifier;
+    if (modifiers == Qt::NoModifier || modifiers == Qt::ShiftModifier) {
+        for (const ArrowKey& arrow : kArrowKeys) {
+            if (event->key() == arrow.key) {
+                const int pixels = modifiers == Qt::ShiftModifier ? kShiftedArrowPixels : 1;
+                moveGesture_.nudge(arrow.step * pixels);
+                event->accept();
+                return;
+            }
+        }
+    }
+    QWidget::keyPressEvent(event);
 }
 
 void ReticleWindow::clickLabel(const DesignElement& label)

@@ -81,6 +81,9 @@ protected:
     void mouseDoubleClickEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
+    /// The arrow keys move the window by one device pixel, with Shift by
+    /// ten; every other key is the window system's.
+    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     void beginPress(QMouseEvent* event, bool doubleClick);

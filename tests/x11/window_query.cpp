@@ -383,6 +383,14 @@ bool showsWindowAt(XConnection& x, XId window, QPoint rootPos)
     return std::find(chain.begin(), chain.end(), window) != chain.end();
 }
 
+bool hasKeyboardFocus(XConnection& x, XId window)
+{
+    Window focus = 0;
+    int revert = 0;
+    XGetInputFocus(x.display(), &focus, &revert);
+    return focus == window;
+}
+
 bool windowExists(XConnection& x, XId window)
 {
     return attributes(x, window).has_value();

@@ -128,6 +128,9 @@ bool showsWindowAt(XConnection& x, XId window, QPoint rootPos);
 /// shows (or takes a click) there can name.
 std::string describeWindowsAt(XConnection& x, QPoint rootPos);
 
+/// Whether the X server gives the keyboard to `window` (its input focus).
+bool hasKeyboardFocus(XConnection& x, XId window);
+
 /// Whether `window` still exists on the server.
 bool windowExists(XConnection& x, XId window);
 
