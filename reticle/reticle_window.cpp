@@ -3,6 +3,7 @@
 #include "platform/device_pixel_ratio_watch.h"
 #include "platform/platform.h"
 #include "platform/qt_bridge.h"
+#include "platform/screen_watch.h"
 #include "reticle/region_builder.h"
 #include "reticle/reticle_painter.h"
 
@@ -106,6 +107,9 @@ ReticleWindow::ReticleWindow(const ReticleDesign& design)
     connect(new platform::DevicePixelRatioWatch(*this),
             &platform::DevicePixelRatioWatch::mayHaveChanged, this,
             &ReticleWindow::reshapeIfRatioChanged);
+    // A monitor that goes away (or a screen that shrinks) takes no reticle
+    // out of sight with it.
+    new platform::ScreenWatch(*this);
     Form_Load();
 }
 
