@@ -16,7 +16,7 @@ namespace zentaro::platform {
 
 namespace {
 
-/// The union of the screens' rectangles (logical pixels).
+/// The screens' rectangles (logical pixels).
 std::vector<QRect> screenRects()
 {
     std::vector<QRect> rects;

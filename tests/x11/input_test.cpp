@@ -19,10 +19,14 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <csignal>
+#include <cstdlib>
 #include <memory>
 #include <optional>
 #include <string>
 #include <vector>
+
+#include <sys/types.h>
 
 namespace zentaro::x11test {
 namespace {
@@ -262,6 +266,26 @@ TEST_P(ArrowKeyTest, ArrowKeysMoveTheFocusedWindowAndOtherKeysDoNothing)
                 << driver_->describeState();
         }
     }
+    // Keys faster than the window manager places the window: every step
+    // counts. The window manager is held still (stopped) until the program
+    // has handled them all, which its answer to a ping shows.
+    const char* windowManager = std::getenv("ZENTARO_TEST_WM_PID");
+    const pid_t stopped = windowManagerRunning(x_) && windowManager != nullptr
+                              ? static_cast<pid_t>(std::atol(windowManager))
+                              : 0;
+    if (stopped > 0) {
+        ASSERT_EQ(kill(stopped, SIGSTOP), 0);
+    }
+    const bool sent = runXdotool({"key", "Right", "Right", "Right", "shift+Down", "Up"});
+    const bool handled = sent && pingAnswered(driver_->window());
+    if (stopped > 0) {
+        ASSERT_EQ(kill(stopped, SIGCONT), 0);
+    }
+    ASSERT_TRUE(handled) << "the keys were not sent or the program did not answer the ping";
+    expected += QPoint(3, 9);
+    EXPECT_TRUE(holdsOnceWindowManagerIsDone(x_, [&] { return driver_->origin() == expected; }))
+        << "after the burst, expected " << toString(std::optional(expected)) << "; "
+        << driver_->describeState();
     // The state is as it was, and the place the keys led to is the
     // window's own: both toggles keep it.
     ASSERT_TRUE(driver_->waitForState(transparent, expected));

@@ -131,6 +131,11 @@ std::string describeWindowsAt(XConnection& x, QPoint rootPos);
 /// Whether the X server gives the keyboard to `window` (its input focus).
 bool hasKeyboardFocus(XConnection& x, XId window);
 
+/// Sends `window` the window manager's ping (_NET_WM_PING, EWMH) and waits
+/// for its client's answer on the root window: once it has come, the client
+/// has handled every event that reached it before the ping.
+bool pingAnswered(XId window);
+
 /// Whether `window` still exists on the server.
 bool windowExists(XConnection& x, XId window);
 
