@@ -2,7 +2,9 @@
 
 #include "platform/platform.h"
 
+#include <QDebug>
 #include <QGuiApplication>
+#include <QLoggingCategory>
 #include <QScreen>
 #include <QWidget>
 
@@ -15,6 +17,9 @@
 namespace zentaro::platform {
 
 namespace {
+
+// The monitors as Qt reports them after a change, and where a window went.
+Q_LOGGING_CATEGORY(lcScreens, "zentaro.platform.screens", QtWarningMsg)
 
 /// The screens' rectangles (logical pixels).
 std::vector<QRect> screenRects()
@@ -132,6 +137,9 @@ void ScreenWatch::placeWindow()
     // The frame counts too, so that its title bar comes back with it.
     const QRect frame = window_.frameGeometry();
     const std::optional<QRect> placed = placeAfterMonitorChange(frame, before, monitors);
+    qCDebug(lcScreens) << window_.objectName() << "at" << frame << "on monitors" << monitors
+                       << "(before" << before.boundingRect() << ") goes to"
+                       << (placed ? *placed : QRect());
     if (!placed) {
         return;
     }

@@ -391,9 +391,12 @@ xauth -q -f "$XAUTHORITY" add ":0" MIT-MAGIC-COOKIE-1 "$cookie"
 # The server picks a free display number itself and writes it to the pipe.
 mkfifo "$session_dir/displayfd"
 if [[ $server == xvnc ]]; then
-    # No VNC port (-rfbport -1): nobody views this screen.
+    # No VNC port (-rfbport -1): nobody views this screen. TigerVNC 1.15
+    # (Debian 13) still wants somewhere for viewers to connect: a socket in
+    # the session's folder.
     Xvnc -displayfd 3 -geometry "${kScreen%x*}" -depth "${kScreen##*x}" -dpi "$dpi" \
-        -SecurityTypes None -rfbport -1 -nolisten tcp -auth "$XAUTHORITY" -noreset \
+        -SecurityTypes None -rfbport -1 -rfbunixpath "$session_dir/vnc.socket" \
+        -nolisten tcp -auth "$XAUTHORITY" -noreset \
         3>"$session_dir/displayfd" </dev/null >"$session_dir/xserver.log" 2>&1 &
 else
     Xvfb -displayfd 3 -screen 0 "$kScreen" -dpi "$dpi" -nolisten tcp -auth "$XAUTHORITY" \

@@ -277,6 +277,15 @@ TEST_P(MonitorTest, AReticleLeftOffEveryMonitorComesBackWholeInItsState)
     ASSERT_TRUE(staying);
 
     ASSERT_TRUE(makeTheChange());
+    if (c.change == Change::ScreenShrinks) {
+        // Mutter on X11 applies its own monitor configuration anew at once:
+        // the screen is its former size again once it is done.
+        ASSERT_TRUE(windowManagerRoundTrip(x_) && windowManagerRoundTrip(x_));
+        if (windowSize(x_, x_.root()) != kShrunkScreen) {
+            GTEST_SKIP() << "the window manager set the screen's size back to "
+                         << toString(windowSize(x_, x_.root()));
+        }
+    }
     std::optional<QRect> outer;
     const bool back = holdsOnceWindowManagerIsDone(x_, [&] {
         outer = outerRect(*moved_, transparent);
