@@ -30,7 +30,8 @@ FrameKeeper::FrameKeeper(QWidget& window) : QObject(&window), window_(window)
 {
     bound_.setSingleShot(true);
     connect(&bound_, &QTimer::timeout, this, [this] { act(machine_.boundPassed(), "bound"); });
-    // A press of the user's ends any hold: the window is theirs to move.
+    // A press of the user's, a button's or a key's, ends any hold: the
+    // window is theirs to move.
     window_.installEventFilter(this);
 }
 
@@ -327,8 +328,10 @@ bool FrameKeeper::nativeEventFilter(const QByteArray& eventType, void* message, 
 
 bool FrameKeeper::eventFilter(QObject* watched, QEvent* event)
 {
-    if (watched == &window_ && event->type() == QEvent::MouseButtonPress) {
-        act(machine_.pressed(), "press");
+    const bool userPress =
+        event->type() == QEvent::MouseButtonPress || event->type() == QEvent::KeyPress;
+    if (watched == &window_ && userPress) {
+        act(machine_.pressed(), event->type() == QEvent::KeyPress ? "key" : "press");
     }
     return false;
 }

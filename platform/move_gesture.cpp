@@ -5,6 +5,8 @@
 
 #include <QWidget>
 
+#include <algorithm>
+
 namespace zentaro::platform {
 
 void MoveGesture::press(QPoint globalPointer)
@@ -76,6 +78,20 @@ void MoveGesture::release(Qt::MouseButton button, QPoint globalPointer)
                         << "before the window manager took the move: cancelled";
         cancelSystemMove(window_);
     }
+}
+
+void MoveGesture::nudge(QPoint deviceStep)
+{
+    const QPoint now = clientDeviceRect(window_).topLeft();
+    const bool onTheWay = !nudgePath_.empty() && now != nudgePath_.back() &&
+                          std::find(nudgePath_.begin(), nudgePath_.end(), now) != nudgePath_.end();
+    if (!onTheWay) {
+        // Placed, or moved otherwise since (a drag, the window manager):
+        // from here.
+        nudgePath_.assign(1, now);
+    }
+    nudgePath_.push_back(nudgePath_.back() + deviceStep);
+    moveClientTo(window_, nudgePath_.back());
 }
 
 void MoveGesture::follow(QPoint globalPointer)

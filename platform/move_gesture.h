@@ -14,10 +14,16 @@
 //  - Followed by the window itself, the window keeps the pressed pixel under
 //    the pointer: it follows the pointer's whole travel since the press,
 //    however the motions before the move were merged.
+//  - A step from the keyboard (nudge) is a move of its own, through the
+//    same window manager or the window itself; steps asked for faster than
+//    the window manager places the window add up rather than replace each
+//    other.
 #pragma once
 
 #include <QPoint>
 #include <Qt>
+
+#include <vector>
 
 class QWidget;
 
@@ -39,6 +45,9 @@ public:
     bool motion(Qt::MouseButtons buttons, QPoint globalPointer);
     /// A release of `button` at `globalPointer`.
     void release(Qt::MouseButton button, QPoint globalPointer);
+    /// Moves the window by `deviceStep` (screen device pixels) from where
+    /// it is, or from where the steps still on their way put it.
+    void nudge(QPoint deviceStep);
 
 private:
     void follow(QPoint globalPointer);
@@ -49,6 +58,10 @@ private:
     bool following_ = false;
     QPoint pressPointer_;
     QPoint pressWindow_;
+    // The client's device origin before the steps not yet placed, then each
+    // step's target in turn: while the window system shows one of them the
+    // later ones are still on their way.
+    std::vector<QPoint> nudgePath_;
 };
 
 } // namespace zentaro::platform

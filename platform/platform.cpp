@@ -15,6 +15,7 @@
 #include <QWindow>
 
 #include <cmath>
+#include <optional>
 #include <vector>
 
 namespace zentaro::platform {
@@ -123,6 +124,29 @@ SystemMove startSystemMove(QWidget& window)
         return SystemMove::ButtonAlreadyUp;
     }
     return handle->startSystemMove() ? SystemMove::Started : SystemMove::Refused;
+}
+
+QRect clientDeviceRect(const QWidget& window)
+{
+    if (const std::optional<QRect> rect = x11::clientRect(window)) {
+        return *rect;
+    }
+    const double ratio = window.devicePixelRatioF();
+    const QRect logical = window.geometry();
+    return QRect(QPoint(qRound(logical.x() * ratio), qRound(logical.y() * ratio)),
+                 QSize(qRound(logical.width() * ratio), qRound(logical.height() * ratio)));
+}
+
+void moveClientTo(QWidget& window, QPoint deviceOrigin)
+{
+    if (const std::optional<QRect> now = x11::clientRect(window)) {
+        // In device pixels: a logical pixel is one and a half of them at
+        // 150 %, and Qt would round the position to its own.
+        x11::requestClientRect(window, QRect(deviceOrigin, now->size()));
+        return;
+    }
+    const QPointF logical = QPointF(deviceOrigin) / window.devicePixelRatioF();
+    window.setGeometry(QRect(logical.toPoint(), window.size()));
 }
 
 void cancelSystemMove(QWidget& window)

@@ -75,6 +75,17 @@ enum class SystemMove
 /// bar would.
 SystemMove startSystemMove(QWidget& window);
 
+/// The client area's rectangle on the screen, in device pixels, as the
+/// window system has it now (a round trip on X11).
+QRect clientDeviceRect(const QWidget& window);
+
+/// Puts the client area's top-left pixel at `deviceOrigin` (screen device
+/// pixels), keeping its size: through the window manager where one manages
+/// the window (it keeps the place across later frame changes, as after a
+/// drag), by the program itself where none does. Off X11, where logical
+/// pixels are the window system's unit, to the nearest logical pixel.
+void moveClientTo(QWidget& window, QPoint deviceOrigin);
+
 /// Calls off a move asked for by startSystemMove whose button release the
 /// program has seen: the window manager had not taken the pointer yet, and
 /// would otherwise move the window until the next click. The window stays

@@ -3,13 +3,17 @@
 #include "platform/device_pixel_ratio_watch.h"
 #include "platform/platform.h"
 #include "platform/qt_bridge.h"
+#include "platform/screen_watch.h"
 #include "reticle/region_builder.h"
 #include "reticle/reticle_painter.h"
 
 #include <QEvent>
+#include <QKeyEvent>
+#include <QLoggingCategory>
 #include <QMouseEvent>
 #include <QPainter>
 
+#include <array>
 #include <cmath>
 #include <vector>
 
@@ -17,16 +21,23 @@ namespace zentaro {
 
 namespace {
 
+// Where a press or release landed: the positions Qt was given and the
+// element found there.
+Q_LOGGING_CATEGORY(lcInput, "zentaro.reticle.input", QtWarningMsg)
+
 constexpr std::string_view kToggleLabel = "Label1";
 constexpr std::string_view kCloseLabel = "Label2";
 constexpr std::string_view kShellLabel = "Label11";
 
 using platform::toQString;
 
-/// Positions from the window system are whole device pixels divided by the
+/// Positions from the window system are device positions divided by the
 /// ratio; multiplied back, they may fall a rounding error short of the whole
-/// number (7 / 1.5 * 1.5 < 7). Far below any real fraction of a pixel.
-constexpr double kDevicePixelTolerance = 1.0 / 1024;
+/// number (7 / 1.5 * 1.5 < 7). Far below the least fraction of a device
+/// pixel that a position of the X input extension carries (1/65536): a
+/// press the X server put on one pixel, however near the next its fraction,
+/// stays on that pixel.
+constexpr double kDevicePixelTolerance = 1.0 / (1 << 24);
 
 /// The pointer's position in the client area, to the fraction of a logical
 /// pixel the window system gave it. Qt rounds a widget's own mouse position
@@ -38,6 +49,21 @@ QPointF exactPosition(const QMouseEvent& event)
 {
     return event.scenePosition();
 }
+
+/// The arrow keys and the way each moves the window, in device pixels.
+struct ArrowKey
+{
+    Qt::Key key;
+    QPoint step;
+};
+constexpr std::array<ArrowKey, 4> kArrowKeys = {{
+    {Qt::Key_Left, QPoint(-1, 0)},
+    {Qt::Key_Right, QPoint(1, 0)},
+    {Qt::Key_Up, QPoint(0, -1)},
+    {Qt::Key_Down, QPoint(0, 1)},
+}};
+/// Device pixels an arrow key moves the window with Shift held.
+constexpr int kShiftedArrowPixels = 10;
 
 } // namespace
 
@@ -81,6 +107,9 @@ ReticleWindow::ReticleWindow(const ReticleDesign& design)
     connect(new platform::DevicePixelRatioWatch(*this),
             &platform::DevicePixelRatioWatch::mayHaveChanged, this,
             &ReticleWindow::reshapeIfRatioChanged);
+    // A monitor that goes away (or a screen that shrinks) takes no reticle
+    // out of sight with it.
+    new platform::ScreenWatch(*this);
     Form_Load();
 }
 
@@ -218,9 +247,28 @@ void ReticleWindow::beginPress(QMouseEvent* event, bool doubleClick)
     // A new press: whatever the last one left behind (a release the window
     // manager swallowed) no longer counts.
     pressedElement_ = elementAt(exactPosition(*event));
+    logInput("press", *event, pressedElement_);
     pressIsDoubleClick_ = doubleClick;
     moveGesture_.press(event->globalPosition().toPoint());
     event->accept();
+}
+
+void ReticleWindow::logInput(const char* what, const QMouseEvent& event,
+                             const DesignElement* element) const
+{
+    if (!lcInput().isDebugEnabled()) {
+        return;
+    }
+    const double ratio = devicePixelRatioF();
+    const QPointF exact = exactPosition(event);
+    const QPoint pixel = devicePixelAt(exact, ratio);
+    qCDebug(lcInput,
+            "%.*s %s: widget (%.6f, %.6f), window (%.6f, %.6f), screen (%.6f, %.6f), "
+            "ratio %g, device pixel (%d, %d), element %s",
+            static_cast<int>(design_.designName.size()), design_.designName.data(), what,
+            event.position().x(), event.position().y(), exact.x(), exact.y(),
+            event.globalPosition().x(), event.globalPosition().y(), ratio, pixel.x(), pixel.y(),
+            element != nullptr ? element->displayName().c_str() : "none");
 }
 
 void ReticleWindow::mouseMoveEvent(QMouseEvent* event)
@@ -239,6 +287,7 @@ void ReticleWindow::mouseMoveEvent(QMouseEvent* event)
 void ReticleWindow::mouseReleaseEvent(QMouseEvent* event)
 {
     const DesignElement* pressed = pressedElement_;
+    logInput("release", *event, elementAt(exactPosition(*event)));
     moveGesture_.release(event->button(), event->globalPosition().toPoint());
     if (event->buttons() == Qt::NoButton) {
         pressedElement_ = nullptr;
@@ -249,6 +298,24 @@ void ReticleWindow::mouseReleaseEvent(QMouseEvent* event)
         !pressIsDoubleClick_ && elementAt(exactPosition(*event)) == pressed) {
         clickLabel(*pressed);
     }
+}
+
+void ReticleWindow::keyPressEvent(QKeyEvent* event)
+{
+    // The keypad's arrows count as the others; any other modifier makes it
+    // another key.
+    const Qt::KeyboardModifiers modifiers = event->modifiers() & ~Qt::KeypadModifier;
+    if (modifiers == Qt::NoModifier || modifiers == Qt::ShiftModifier) {
+        for (const ArrowKey& arrow : kArrowKeys) {
+            if (event->key() == arrow.key) {
+                const int pixels = modifiers == Qt::ShiftModifier ? kShiftedArrowPixels : 1;
+                moveGesture_.nudge(arrow.step * pixels);
+                event->accept();
+                return;
+            }
+        }
+    }
+    QWidget::keyPressEvent(event);
 }
 
 void ReticleWindow::clickLabel(const DesignElement& label)

@@ -28,7 +28,9 @@ const DesignElement* mouseTargetAt(const ReticleDesign& design, double dpi, doub
                                    QPoint devicePixel);
 
 /// The device pixel under the logical position `logicalPos` (client
-/// coordinates) at this device pixel ratio.
+/// coordinates) at this device pixel ratio: the one the X server routes a
+/// press at that position by, whatever fraction of a pixel the position
+/// carries (XWayland, and real mice under Wayland, give fractions).
 QPoint devicePixelAt(QPointF logicalPos, double devicePixelRatio);
 
 class ReticleWindow : public QWidget
@@ -80,10 +82,15 @@ protected:
     void mouseDoubleClickEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
+    /// The arrow keys move the window by one device pixel, with Shift by
+    /// ten; every other key is the window system's.
+    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     void beginPress(QMouseEvent* event, bool doubleClick);
     void clickLabel(const DesignElement& label);
+    /// Tells the input logging category where a press or release landed.
+    void logInput(const char* what, const QMouseEvent& event, const DesignElement* element) const;
     /// Builds the transparent region again when the device pixel ratio is no
     /// longer the one it was built for.
     void reshapeIfRatioChanged();

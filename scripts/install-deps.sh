@@ -63,6 +63,9 @@ if [[ $mode != --run ]]; then
         libx11-dev libxext-dev libxfixes-dev libxtst-dev
         # real-window tests: X server, window manager, input and screenshots
         xvfb xauth openbox xdotool wmctrl x11-utils x11-xserver-utils imagemagick
+        # an X server whose screen shrinks and whose monitors come and go
+        # (RandR), as a VNC server's do
+        tigervnc-standalone-server
         # the desktop sessions: python3-xlib reads the selections that tell
         # that a window manager and a compositor run, dbus-daemon gives a
         # session its own bus

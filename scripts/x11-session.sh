@@ -2,7 +2,7 @@
 # Runs one command inside a private desktop session and returns its exit
 # status; everything the session started is stopped afterwards.
 #
-#   scripts/x11-session.sh [--no-wm | --wm NAME] [--dpi N] -- command args...
+#   scripts/x11-session.sh [--no-wm | --wm NAME] [--dpi N] [--server xvnc] -- command args...
 #
 # --wm NAME   a desktop of scripts/desktops/sessions, the table that says how
 #             each starts and what it honours (openbox by default)
@@ -10,6 +10,10 @@
 # --dpi N     the X server's resolution (96 by default; X11 sessions). Qt 6
 #             keeps a logical 96 dpi on X11 whatever it is; scale a Qt program
 #             with QT_SCALE_FACTOR.
+# --server xvnc  TigerVNC's X server (Xvnc, headless) in place of Xvfb (X11
+#             sessions): its screen shrinks and its monitors come and go
+#             through RandR (xrandr -s, --setmonitor, --delmonitor), as a VNC
+#             server's do when its viewer's window changes
 #
 # An X11 session is a fresh Xvfb server and the desktop's window manager; a
 # Wayland one is the desktop's headless compositor, which starts XWayland and
@@ -28,6 +32,7 @@
 #   WAYLAND_DISPLAY              the compositor's socket (Wayland sessions)
 #   DBUS_SESSION_BUS_ADDRESS     the private bus (desktops with bus "yes")
 #   ZENTARO_TEST_DESKTOP         the desktop's name ("none" with --no-wm)
+#   ZENTARO_TEST_SERVER          the X server of an X11 session: xvfb or xvnc
 #   ZENTARO_TEST_PIXELS, ZENTARO_TEST_POINTER, ZENTARO_TEST_MAXIMISES
 #                                the desktop's row of the table
 #   ZENTARO_TEST_WM_PID          pid of the window manager it was started with
@@ -57,7 +62,7 @@ readonly kPython=/usr/bin/python3
 
 usage()
 {
-    echo "usage: $0 [--no-wm | --wm NAME] [--dpi N] -- command args..." >&2
+    echo "usage: $0 [--no-wm | --wm NAME] [--dpi N] [--server xvnc] -- command args..." >&2
     echo "  NAME: $(awk -F'|' '!/^#/ && NF { gsub(/ /, "", $1); printf "%s ", $1 }' "$kTable")" >&2
     exit 2
 }
@@ -192,6 +197,7 @@ fi
 
 desktop=openbox
 dpi=96
+server=xvfb
 while [[ $# -gt 0 ]]; do
     case "$1" in
     --no-wm) desktop=none ;;
@@ -203,6 +209,11 @@ while [[ $# -gt 0 ]]; do
     --dpi)
         [[ $# -ge 2 && $2 =~ ^[0-9]+$ ]] || usage
         dpi=$2
+        shift
+        ;;
+    --server)
+        [[ $# -ge 2 && $2 =~ ^(xvfb|xvnc)$ ]] || usage
+        server=$2
         shift
         ;;
     --) shift; break ;;
@@ -225,6 +236,10 @@ if [[ $desktop != none ]]; then
 fi
 
 # The sessions' own tools, then the desktop's packages.
+if [[ $server == xvnc ]] && ! command -v Xvnc >/dev/null; then
+    echo "$0: Xvnc is missing (tigervnc-standalone-server; scripts/install-deps.sh); skipped" >&2
+    exit "$kSkipStatus"
+fi
 for tool in Xvfb xauth xprop xmessage "$kPython"; do
     command -v "$tool" >/dev/null || { echo "$0: $tool is missing (scripts/install-deps.sh)" >&2; exit 2; }
 done
@@ -290,7 +305,7 @@ unset DISPLAY WAYLAND_DISPLAY WAYLAND_SOCKET XDG_SESSION_TYPE XDG_CURRENT_DESKTO
     GNOME_DESKTOP_SESSION_ID KDE_FULL_SESSION \
     QT_QPA_PLATFORMTHEME QT_SCALE_FACTOR QT_SCREEN_SCALE_FACTORS QT_AUTO_SCREEN_SCALE_FACTOR \
     QT_ENABLE_HIGHDPI_SCALING QT_FONT_DPI GDK_SCALE GDK_DPI_SCALE XAUTHORITY
-export ZENTARO_TEST_DESKTOP=$desktop ZENTARO_TEST_PIXELS=$pixels ZENTARO_TEST_POINTER=$pointer \
+export ZENTARO_TEST_DESKTOP=$desktop ZENTARO_TEST_SERVER=$server ZENTARO_TEST_PIXELS=$pixels ZENTARO_TEST_POINTER=$pointer \
     ZENTARO_TEST_MAXIMISES=$maximises
 mkdir -m 700 "$session_dir"/{runtime,config,cache,data,home}
 export XDG_RUNTIME_DIR="$session_dir/runtime"
@@ -393,16 +408,26 @@ cookie=$(od -An -N16 -tx1 /dev/urandom | tr -d ' \n')
 export XAUTHORITY="$session_dir/Xauthority"
 : >"$XAUTHORITY"
 xauth -q -f "$XAUTHORITY" add ":0" MIT-MAGIC-COOKIE-1 "$cookie"
-# Xvfb picks a free display number itself and writes it to the pipe.
+# The server picks a free display number itself and writes it to the pipe.
 mkfifo "$session_dir/displayfd"
-Xvfb -displayfd 3 -screen 0 "$kScreen" -dpi "$dpi" -nolisten tcp -auth "$XAUTHORITY" \
-    -noreset 3>"$session_dir/displayfd" </dev/null >"$session_dir/xvfb.log" 2>&1 &
+if [[ $server == xvnc ]]; then
+    # No VNC port (-rfbport -1): nobody views this screen. TigerVNC 1.15
+    # (Debian 13) still wants somewhere for viewers to connect: a socket in
+    # the session's folder.
+    Xvnc -displayfd 3 -geometry "${kScreen%x*}" -depth "${kScreen##*x}" -dpi "$dpi" \
+        -SecurityTypes None -rfbport -1 -rfbunixpath "$session_dir/vnc.socket" \
+        -nolisten tcp -auth "$XAUTHORITY" -noreset \
+        3>"$session_dir/displayfd" </dev/null >"$session_dir/xserver.log" 2>&1 &
+else
+    Xvfb -displayfd 3 -screen 0 "$kScreen" -dpi "$dpi" -nolisten tcp -auth "$XAUTHORITY" \
+        -noreset 3>"$session_dir/displayfd" </dev/null >"$session_dir/xserver.log" 2>&1 &
+fi
 started+=($!)
 display_number=""
 if ! read -r -t "$kStartTimeoutSeconds" display_number <"$session_dir/displayfd" ||
     [[ ! $display_number =~ ^[0-9]+$ ]]; then
-    echo "$0: Xvfb did not start within ${kStartTimeoutSeconds}s" >&2
-    cat "$session_dir/xvfb.log" >&2
+    echo "$0: $server did not start within ${kStartTimeoutSeconds}s" >&2
+    cat "$session_dir/xserver.log" >&2
     exit 1
 fi
 export DISPLAY=":$display_number"

@@ -106,6 +106,9 @@ private slots:
     void bar6IsFilledWithTheBarColourAfterLoad();
     void closeLabelEndsTheApplication();
     void label20AsksTheShellToOpenIt();
+    void arrowKeysMoveTheWindow_data();
+    void arrowKeysMoveTheWindow();
+    void keyMovesKeepThePlaceThroughToggles();
 };
 
 void ReticleWindowTest::loadsWindowedWithTrasparente_data()
@@ -402,6 +405,71 @@ void ReticleWindowTest::label20AsksTheShellToOpenIt()
         QCOMPARE(recorder.urls.size(), size_t(2));
     }
     QDesktopServices::unsetUrlHandler(QStringLiteral("file"));
+}
+
+void ReticleWindowTest::arrowKeysMoveTheWindow_data()
+{
+    QTest::addColumn<int>("key");
+    QTest::addColumn<int>("modifiers");
+    QTest::addColumn<QPoint>("step");
+    const int shift = Qt::ShiftModifier;
+    QTest::newRow("right") << int(Qt::Key_Right) << 0 << QPoint(1, 0);
+    QTest::newRow("left") << int(Qt::Key_Left) << 0 << QPoint(-1, 0);
+    QTest::newRow("up") << int(Qt::Key_Up) << 0 << QPoint(0, -1);
+    QTest::newRow("down") << int(Qt::Key_Down) << 0 << QPoint(0, 1);
+    QTest::newRow("shift+right") << int(Qt::Key_Right) << shift << QPoint(10, 0);
+    QTest::newRow("shift+up") << int(Qt::Key_Up) << shift << QPoint(0, -10);
+    QTest::newRow("keypad left") << int(Qt::Key_Left) << int(Qt::KeypadModifier) << QPoint(-1, 0);
+    // No other key, and no arrow with another modifier, does anything.
+    QTest::newRow("ctrl+right") << int(Qt::Key_Right) << int(Qt::ControlModifier) << QPoint();
+    QTest::newRow("alt+left") << int(Qt::Key_Left) << int(Qt::AltModifier) << QPoint();
+    QTest::newRow("return") << int(Qt::Key_Return) << 0 << QPoint();
+    QTest::newRow("escape") << int(Qt::Key_Escape) << 0 << QPoint();
+    QTest::newRow("space") << int(Qt::Key_Space) << 0 << QPoint();
+    QTest::newRow("x") << int(Qt::Key_X) << 0 << QPoint();
+}
+
+void ReticleWindowTest::arrowKeysMoveTheWindow()
+{
+    QFETCH(int, key);
+    QFETCH(int, modifiers);
+    QFETCH(QPoint, step);
+    // In both states; the state stays as it was.
+    for (const bool transparent : {false, true}) {
+        ShownWindow w("Form5");
+        if (transparent) {
+            QTest::mouseClick(w.window, Qt::LeftButton, {}, centreOf(*w.window, "Label1"));
+        }
+        QCOMPARE(w->isTransparent(), transparent);
+        const QPoint before = w->pos();
+        QTest::keyClick(w.window, Qt::Key(key), Qt::KeyboardModifiers(modifiers));
+        QVERIFY(w.window != nullptr && w->isVisible());
+        QCOMPARE(w->pos(), before + step);
+        QCOMPARE(w->isTransparent(), transparent);
+    }
+}
+
+void ReticleWindowTest::keyMovesKeepThePlaceThroughToggles()
+{
+    // Steps one after the other add up, and the place they lead to is the
+    // window's own: both toggles keep it.
+    ShownWindow w("Form3");
+    const QPoint before = w->geometry().topLeft();
+    for (int i = 0; i < 3; ++i) {
+        QTest::keyClick(w.window, Qt::Key_Right);
+    }
+    QTest::keyClick(w.window, Qt::Key_Down, Qt::ShiftModifier);
+    const QRect moved = w->geometry();
+    QCOMPARE(moved.topLeft(), before + QPoint(3, 10));
+    const QPoint toggle = centreOf(*w.window, "Label1");
+    QTest::mouseClick(w.window, Qt::LeftButton, {}, toggle);
+    QVERIFY(w->isTransparent());
+    QCOMPARE(w->geometry(), moved);
+    QTest::keyClick(w.window, Qt::Key_Left, Qt::ShiftModifier);
+    QCOMPARE(w->geometry(), moved.translated(-10, 0));
+    QTest::mouseClick(w.window, Qt::LeftButton, {}, toggle);
+    QVERIFY(!w->isTransparent());
+    QCOMPARE(w->geometry(), moved.translated(-10, 0));
 }
 
 QTEST_MAIN(ReticleWindowTest)

@@ -94,14 +94,13 @@ void sendMouse(QWidget* w, QEvent::Type type, QPointF at, Qt::MouseButtons butto
     QCoreApplication::sendEvent(w, &event);
 }
 
-/// A left press at the device pixel, a motion of three logical pixels and
-/// the release; whether the window moved.
-bool dragMoves(ReticleWindow& w, QPoint devicePixel)
+/// A left press at the device position (a whole pixel is its top-left
+/// corner, where the window system puts a pointer on it), a motion of three
+/// logical pixels and the release; whether the window moved.
+bool dragMoves(ReticleWindow& w, QPointF devicePosition)
 {
     const QPoint before = w.pos();
-    // Where the window system puts a pointer on that device pixel: its
-    // top-left corner in logical pixels.
-    const QPointF at = QPointF(devicePixel) / w.devicePixelRatioF();
+    const QPointF at = devicePosition / w.devicePixelRatioF();
     sendMouse(&w, QEvent::MouseButtonPress, at, Qt::LeftButton);
     const QPointF moved = w.mapFromGlobal(w.mapToGlobal(at) + QPointF(3, 3));
     sendMouse(&w, QEvent::MouseMove, moved, Qt::LeftButton);
@@ -166,6 +165,8 @@ private slots:
     void mouseTakesThePaintedDevicePixels();
     void everyDeviceColumnOfAOnePixelBarDrags_data();
     void everyDeviceColumnOfAOnePixelBarDrags();
+    void fractionalPressesLandOnTheServersPixel_data();
+    void fractionalPressesLandOnTheServersPixel();
     void ratioWatchTellsOfEachNewRatio();
     void transparentRegionFollowsTheScreensRatio();
 };
@@ -278,6 +279,36 @@ void ScreenRatioTest::everyDeviceColumnOfAOnePixelBarDrags()
     }
     QVERIFY(!dragMoves(*w.window, QPoint(box.left() - 1, y)));
     QVERIFY(!dragMoves(*w.window, QPoint(box.right() + 1, y)));
+}
+
+void ScreenRatioTest::fractionalPressesLandOnTheServersPixel_data()
+{
+    everyDeviceColumnOfAOnePixelBarDrags_data();
+}
+
+void ScreenRatioTest::fractionalPressesLandOnTheServersPixel()
+{
+    // The X server routes a press by the whole pixel its position lies in,
+    // while the event keeps the fraction (XWayland, real mice under
+    // Wayland): a press anywhere within a device column of CroceRossa's
+    // one-pixel axis img(5) drags, one anywhere within the column beside it
+    // does not, up to the last fraction the X input extension can carry.
+    QFETCH(double, ratio);
+    ShownWindow w(designs::croceRossa());
+    QVERIFY(moveToRatio(*w.window, ratio));
+    const QRect box = deviceBox(*w.window, *w->design().find("img", 5));
+    const double y = box.center().y() + 0.5;
+    constexpr double kLastFraction = 65535.0 / 65536;
+    for (const double fraction : {0.0, 0.25, 0.5, 255.0 / 256, kLastFraction}) {
+        for (int x = box.left(); x <= box.right(); ++x) {
+            QVERIFY2(dragMoves(*w.window, QPointF(x + fraction, y)),
+                     qPrintable(QStringLiteral("column %1 + %2").arg(x).arg(fraction)));
+        }
+        QVERIFY2(!dragMoves(*w.window, QPointF(box.left() - 1 + fraction, y)),
+                 qPrintable(QStringLiteral("left of the bar + %1").arg(fraction)));
+        QVERIFY2(!dragMoves(*w.window, QPointF(box.right() + 1 + fraction, y)),
+                 qPrintable(QStringLiteral("right of the bar + %1").arg(fraction)));
+    }
 }
 
 void ScreenRatioTest::ratioWatchTellsOfEachNewRatio()

@@ -1,8 +1,9 @@
-// Reticle windows on a real X server under the clicks real hands make: a
-// double click on a label is one click, a tick lying over an axis lets the
-// press through to the axis, and a click on a bar so quick that its release
-// reaches the program before the window manager starts the move leaves the
-// window where it is.
+// Reticle windows on a real X server under the clicks and keys real hands
+// make: a double click on a label is one click, a tick lying over an axis
+// lets the press through to the axis, a click on a bar so quick that its
+// release reaches the program before the window manager starts the move
+// leaves the window where it is, and the arrow keys move a focused window by
+// a pixel (ten with Shift).
 #include "design_geometry.h"
 #include "pointer.h"
 #include "quick_click.h"
@@ -18,10 +19,14 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <csignal>
+#include <cstdlib>
 #include <memory>
 #include <optional>
 #include <string>
 #include <vector>
+
+#include <sys/types.h>
 
 namespace zentaro::x11test {
 namespace {
@@ -215,6 +220,81 @@ TEST_P(QuickClickTest, QuickClicksOnABarLeaveTheWindowInPlace)
 }
 
 INSTANTIATE_TEST_SUITE_P(BothStates, QuickClickTest, ::testing::Bool(),
+                         [](const ::testing::TestParamInfo<bool>& info) {
+                             return std::string(info.param ? "Transparent" : "Windowed");
+                         });
+
+/// A key (xdotool's name) and how it moves the focused window.
+struct KeyStep
+{
+    const char* key;
+    QPoint step;
+};
+
+class ArrowKeyTest : public InputTest, public ::testing::WithParamInterface<bool>
+{
+};
+
+TEST_P(ArrowKeyTest, ArrowKeysMoveTheFocusedWindowAndOtherKeysDoNothing)
+{
+    start(designs::standardRossoFine());
+    const bool transparent = GetParam();
+    if (transparent) {
+        ASSERT_TRUE(toggleOnce(true));
+    }
+    ASSERT_TRUE(waitUntil([&] { return hasKeyboardFocus(x_, driver_->window()); }))
+        << "the reticle window does not have the keyboard";
+    // Each key once the last one's move has arrived, as a hand watching the
+    // screen presses them; the keys that do nothing are followed by one
+    // that moves, so that they too have been handled when the place is
+    // checked.
+    const std::vector<KeyStep> keys = {
+        {"Right", QPoint(1, 0)},        {"shift+Down", QPoint(0, 10)}, {"Left", QPoint(-1, 0)},
+        {"shift+Left", QPoint(-10, 0)}, {"Up", QPoint(0, -1)},         {"Return", QPoint()},
+        {"Escape", QPoint()},           {"space", QPoint()},           {"ctrl+Right", QPoint()},
+        {"Down", QPoint(0, 1)},         {"KP_Left", QPoint(-1, 0)},
+    };
+    QPoint expected = origin_;
+    for (const KeyStep& key : keys) {
+        SCOPED_TRACE(key.key);
+        ASSERT_TRUE(runXdotool({"key", key.key}));
+        expected += key.step;
+        if (!key.step.isNull()) {
+            EXPECT_TRUE(
+                holdsOnceWindowManagerIsDone(x_, [&] { return driver_->origin() == expected; }))
+                << "expected " << toString(std::optional(expected)) << "; "
+                << driver_->describeState();
+        }
+    }
+    // Keys faster than the window manager places the window: every step
+    // counts. The window manager is held still (stopped) until the program
+    // has handled them all, which its answer to a ping shows.
+    const char* windowManager = std::getenv("ZENTARO_TEST_WM_PID");
+    const pid_t stopped = windowManagerRunning(x_) && windowManager != nullptr
+                              ? static_cast<pid_t>(std::atol(windowManager))
+                              : 0;
+    if (stopped > 0) {
+        ASSERT_EQ(kill(stopped, SIGSTOP), 0);
+    }
+    const bool sent = runXdotool({"key", "Right", "Right", "Right", "shift+Down", "Up"});
+    const bool handled = sent && pingAnswered(driver_->window());
+    if (stopped > 0) {
+        ASSERT_EQ(kill(stopped, SIGCONT), 0);
+    }
+    ASSERT_TRUE(handled) << "the keys were not sent or the program did not answer the ping";
+    expected += QPoint(3, 9);
+    EXPECT_TRUE(holdsOnceWindowManagerIsDone(x_, [&] { return driver_->origin() == expected; }))
+        << "after the burst, expected " << toString(std::optional(expected)) << "; "
+        << driver_->describeState();
+    // The state is as it was, and the place the keys led to is the
+    // window's own: both toggles keep it.
+    ASSERT_TRUE(driver_->waitForState(transparent, expected));
+    origin_ = expected;
+    ASSERT_TRUE(toggleOnce(!transparent));
+    ASSERT_TRUE(toggleOnce(transparent));
+}
+
+INSTANTIATE_TEST_SUITE_P(BothStates, ArrowKeyTest, ::testing::Bool(),
                          [](const ::testing::TestParamInfo<bool>& info) {
                              return std::string(info.param ? "Transparent" : "Windowed");
                          });

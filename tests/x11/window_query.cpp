@@ -422,6 +422,47 @@ bool showsWindowAt(XConnection& x, XId window, QPoint rootPos)
     return std::find(chain.begin(), chain.end(), window) != chain.end();
 }
 
+bool hasKeyboardFocus(XConnection& x, XId window)
+{
+    Window focus = 0;
+    int revert = 0;
+    XGetInputFocus(x.display(), &focus, &revert);
+    return focus == window;
+}
+
+bool pingAnswered(XId window)
+{
+    // A connection of its own, so that the root's events never pile up on
+    // the test's. The answer goes to the root with StructureNotify.
+    XConnection watch;
+    XSelectInput(watch.display(), watch.root(), StructureNotifyMask | SubstructureNotifyMask);
+    const Atom protocols = watch.atom("WM_PROTOCOLS");
+    const Atom ping = watch.atom("_NET_WM_PING");
+    XEvent request{};
+    request.xclient.type = ClientMessage;
+    request.xclient.window = window;
+    request.xclient.message_type = protocols;
+    request.xclient.format = 32;
+    request.xclient.data.l[0] = static_cast<long>(ping);
+    request.xclient.data.l[1] = CurrentTime;
+    request.xclient.data.l[2] = static_cast<long>(window);
+    XSendEvent(watch.display(), window, False, NoEventMask, &request);
+    watch.sync();
+    bool answered = false;
+    waitUntil([&] {
+        while (!answered && XPending(watch.display()) > 0) {
+            XEvent event;
+            XNextEvent(watch.display(), &event);
+            const XClientMessageEvent& message = event.xclient;
+            answered = event.type == ClientMessage && message.message_type == protocols &&
+                       static_cast<Atom>(message.data.l[0]) == ping &&
+                       static_cast<XId>(message.data.l[2]) == window;
+        }
+        return answered;
+    });
+    return answered;
+}
+
 bool windowExists(XConnection& x, XId window)
 {
     return attributes(x, window).has_value();

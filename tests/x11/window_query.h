@@ -129,6 +129,14 @@ bool showsWindowAt(XConnection& x, XId window, QPoint rootPos);
 /// shows (or takes a click) there can name.
 std::string describeWindowsAt(XConnection& x, QPoint rootPos);
 
+/// Whether the X server gives the keyboard to `window` (its input focus).
+bool hasKeyboardFocus(XConnection& x, XId window);
+
+/// Sends `window` the window manager's ping (_NET_WM_PING, EWMH) and waits
+/// for its client's answer on the root window: once it has come, the client
+/// has handled every event that reached it before the ping.
+bool pingAnswered(XId window);
+
 /// Whether `window` still exists on the server.
 bool windowExists(XConnection& x, XId window);
 

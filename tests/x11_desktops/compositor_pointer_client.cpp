@@ -2,6 +2,7 @@
 
 #include "wait.h"
 
+#include <sstream>
 #include <utility>
 
 namespace zentaro::x11test {
@@ -15,6 +16,13 @@ CompositorPointerClient::CompositorPointerClient(std::vector<std::string> argv)
 {
     return command("moveto " + std::to_string(screenPoint.x()) + " " +
                    std::to_string(screenPoint.y()));
+}
+
+::testing::AssertionResult CompositorPointerClient::moveTo(QPointF screenPosition)
+{
+    std::ostringstream line;
+    line << "moveto " << screenPosition.x() << " " << screenPosition.y();
+    return command(line.str());
 }
 
 ::testing::AssertionResult CompositorPointerClient::moveBy(QPoint delta)

@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <QPoint>
+#include <QPointF>
 
 #include <optional>
 #include <string>
@@ -30,6 +31,9 @@ public:
 
     /// Moves the pointer to `screenPoint`.
     ::testing::AssertionResult moveTo(QPoint screenPoint);
+    /// Moves the pointer to a position within a pixel (mutter_pointer.py
+    /// alone: the wlroots virtual pointer takes whole positions).
+    ::testing::AssertionResult moveTo(QPointF screenPosition);
     /// Moves the pointer by `delta` (pixels).
     ::testing::AssertionResult moveBy(QPoint delta);
     /// Presses the left button.

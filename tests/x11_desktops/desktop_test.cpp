@@ -79,6 +79,7 @@ struct MenuDesign
     std::string_view windowName;
 };
 
+constexpr MenuDesign kStandardRossoFine{2, "Form4"};
 constexpr MenuDesign kCroceRossa{3, "Form5"};
 constexpr MenuDesign kPunto{6, "Form8"};
 
@@ -874,15 +875,34 @@ enum class DragCase
     TransparentKeptAbove,
 };
 
-class DragTest : public DesktopTest, public ::testing::WithParamInterface<DragCase>
+/// Where the drag takes the reticle.
+enum class Grip
+{
+    /// CroceRossa's bar block in the title strip.
+    TitleStrip,
+    /// StandardRossoFine's vertical one-pixel bar img(5), at its middle
+    /// pixel (232, 172): the press must land on the pixel the X server has
+    /// the pointer on, also where the compositor's pointer lies within the
+    /// pixel rather than on its corner (Mutter's, under Wayland).
+    OnePixelBar,
+};
+
+struct DragParam
+{
+    DragCase state;
+    Grip grip;
+};
+
+class DragTest : public DesktopTest, public ::testing::WithParamInterface<DragParam>
 {
 };
 
 TEST_P(DragTest, ALeftDragOnABarMovesTheWindowWithThePointer)
 {
-    const bool transparent = GetParam() != DragCase::Windowed;
-    ASSERT_TRUE(open(kCroceRossa));
-    if (GetParam() == DragCase::TransparentKeptAbove) {
+    const bool transparent = GetParam().state != DragCase::Windowed;
+    const bool onePixelBar = GetParam().grip == Grip::OnePixelBar;
+    ASSERT_TRUE(open(onePixelBar ? kStandardRossoFine : kCroceRossa));
+    if (GetParam().state == DragCase::TransparentKeptAbove) {
         if (!windowManagerSupports(x_, "_NET_WM_STATE_ABOVE")) {
             GTEST_SKIP() << kNoAbove << desktop();
         }
@@ -905,10 +925,10 @@ TEST_P(DragTest, ALeftDragOnABarMovesTheWindowWithThePointer)
     }
     const QPoint origin = *driver_->origin();
     const QSize size = *driver_->size();
-    // The middle of the bar block in the title strip: the first motion stays
-    // on it, so the cursor changes only when the window manager's move
-    // begins (the one-pixel bars are the reticle tests' matter).
-    const auto pressed = driver_->screenPointOf("img", 0);
+    // The middle of the bar block in the title strip, or of the one-pixel
+    // bar: a press that lands beside it starts no move.
+    const auto pressed =
+        onePixelBar ? driver_->screenPointOf("img", 5) : driver_->screenPointOf("img", 0);
     ASSERT_TRUE(pressed);
     const QPoint pressedAt = *pressed;
     // Towards the middle of the screen, away from the edges' resistance.
@@ -947,13 +967,17 @@ TEST_P(DragTest, ALeftDragOnABarMovesTheWindowWithThePointer)
     // Through the compositor's own pointer (the Wayland sessions): XWayland
     // learns of the pointer's place from the compositor, after the motion,
     // so each step waits until XWayland has it. `approach` is where the
-    // pointer comes from onto the bar, as a hand's does.
+    // pointer comes from onto the bar, as a hand's does; `within` is where
+    // in the pressed pixel the compositor puts it (XWayland routes the
+    // press by the whole pixel, and Qt 6 hands the program that pixel).
     const auto dragThroughTheCompositor = [&](CompositorPointerClient& pointer,
-                                              std::vector<QPoint> approach) {
+                                              std::vector<QPoint> approach, QPointF within) {
         MoveRequestWatch moveRequests;
         approach.push_back(pressedAt);
-        for (const QPoint p : approach) {
-            ASSERT_TRUE(pointer.moveTo(p));
+        for (std::size_t i = 0; i < approach.size(); ++i) {
+            const QPoint p = approach[i];
+            ASSERT_TRUE(i + 1 < approach.size() || within.isNull() ? pointer.moveTo(p)
+                                                                   : pointer.moveTo(p + within));
             ASSERT_TRUE(waitUntil([&] { return driver_->pointer().position() == p; }))
                 << "XWayland has the pointer at " << toString(driver_->pointer().position())
                 << ", not at " << toString(std::optional(p));
@@ -985,13 +1009,20 @@ TEST_P(DragTest, ALeftDragOnABarMovesTheWindowWithThePointer)
         CompositorPointerClient pointer({"/usr/bin/python3", ZENTARO_MUTTER_POINTER});
         ASSERT_TRUE(waitUntil([&] { return xwaylandHasCompositorPointer(x_); }))
             << "XWayland has no pointer from Mutter's remote desktop session";
-        dragThroughTheCompositor(pointer, {});
+        // In the middle of the pixel, as a hand's pointer lands within one.
+        // On its top-left corner (a whole position), a press on
+        // StandardRossoFine's transparent one-pixel bar half a second after
+        // the toggle reached the program in 10 of 22 runs (Mutter 48),
+        // though the X server had the pointer on the bar, in the reticle,
+        // until the press; a second after the toggle it did in 3 of 3, and
+        // in the pixel's middle in 8 of 8.
+        dragThroughTheCompositor(pointer, {}, QPointF(0.5, 0.5));
     } else if (pointerSource() == "wlr") {
 #ifdef ZENTARO_WLR_POINTER
         // From a pixel beside the bar: a press straight after the motion
         // that brings the pointer into the window starts no drag (sway 1.7
         // with XWayland 22.1).
-        dragThroughTheCompositor(wlrootsPointer(x_), {pressedAt - QPoint(1, 0)});
+        dragThroughTheCompositor(wlrootsPointer(x_), {pressedAt - QPoint(1, 0)}, QPointF());
 #else
         GTEST_SKIP() << "wlr_pointer was not built (libwayland-client's headers missing)";
 #endif
@@ -1037,20 +1068,31 @@ TEST_P(DragTest, ALeftDragOnABarMovesTheWindowWithThePointer)
     EXPECT_TRUE(shapeShowsState(transparent)) << driver_->describeState();
 }
 
+std::string dragName(const ::testing::TestParamInfo<DragParam>& info)
+{
+    std::string name;
+    switch (info.param.state) {
+    case DragCase::Windowed:
+        name = "Windowed";
+        break;
+    case DragCase::Transparent:
+        name = "Transparent";
+        break;
+    case DragCase::TransparentKeptAbove:
+        name = "TransparentKeptAbove";
+        break;
+    }
+    return info.param.grip == Grip::OnePixelBar ? name + "OnAOnePixelBar" : name;
+}
+
 INSTANTIATE_TEST_SUITE_P(States, DragTest,
-                         ::testing::Values(DragCase::Windowed, DragCase::Transparent,
-                                           DragCase::TransparentKeptAbove),
-                         [](const ::testing::TestParamInfo<DragCase>& info) {
-                             switch (info.param) {
-                             case DragCase::Windowed:
-                                 return "Windowed";
-                             case DragCase::Transparent:
-                                 return "Transparent";
-                             case DragCase::TransparentKeptAbove:
-                                 return "TransparentKeptAbove";
-                             }
-                             return "";
-                         });
+                         ::testing::Values(DragParam{DragCase::Windowed, Grip::TitleStrip},
+                                           DragParam{DragCase::Transparent, Grip::TitleStrip},
+                                           DragParam{DragCase::TransparentKeptAbove,
+                                                     Grip::TitleStrip},
+                                           DragParam{DragCase::Windowed, Grip::OnePixelBar},
+                                           DragParam{DragCase::Transparent, Grip::OnePixelBar}),
+                         dragName);
 
 // ---- The close request of task bars and pagers ---------------------------------------------
 
