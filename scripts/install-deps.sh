@@ -68,8 +68,9 @@ if [[ $mode != --run ]]; then
         # session its own bus
         python3-xlib dbus-daemon
         $(desktop_packages test)
-        # packaging checks
-        desktop-file-utils appstream dpkg-dev lintian
+        # packaging checks; CPack finds the executables to give
+        # dpkg-shlibdeps with `file`, which a minimal system lacks
+        desktop-file-utils appstream dpkg-dev lintian file
         # the source format check
         "$clang_format"
         # leak checks (make valgrind)
