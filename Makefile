@@ -43,8 +43,20 @@ desktops:
 	@$(MAKE) --no-print-directory build
 	@ctest --test-dir $(BUILD) --no-tests=error -C desktops -L desktop --output-on-failure -j $(JOBS)
 
+# The package of the machine's own architecture (dpkg --print-architecture).
 package: build
 	@cd $(BUILD) && cpack -G DEB
+
+# The program and its tests built for another architecture (ARCH=arm64) with
+# Debian's cross toolchain, into build-ARCH; their tests run on that
+# architecture (scripts/test-architecture.sh: in an emulated Debian root).
+ARCH ?= arm64
+.PHONY: cross
+cross:
+	@scripts/install-deps.sh --cross $(ARCH)
+	@cmake -S . -B build-$(ARCH) $(CMAKE_FLAGS) -DCMAKE_TOOLCHAIN_FILE=$(CURDIR)/cmake/debian-cross.cmake \
+		-DZENTARO_CROSS_TRIPLET=$$(bash -c '. scripts/architectures.sh && gnu_triplet $(ARCH)') >/dev/null
+	@cmake --build build-$(ARCH) -j $(JOBS)
 
 # Benchmarks want an optimised build of their own, without the tests.
 BENCH_BUILD ?= build-release
