@@ -13,8 +13,9 @@ declare -rA kGnuTriplet=([amd64]=x86_64-linux-gnu [arm64]=aarch64-linux-gnu)
 declare -rA kQemuCpu=([amd64]=x86_64 [arm64]=aarch64)
 
 # The tests that cannot run under user-mode emulation, by their ctest label
-# (empty: every test runs there; README says why for any that does not).
-readonly kEmulatedTestsExcludedLabel=""
+# (README says why): the desktop opener's, whose detached process never runs
+# under qemu-user 7.2 (Debian 12's) though Qt reports it started.
+readonly kEmulatedTestsExcludedLabel="detached-process"
 
 known_architecture()
 {

@@ -15,10 +15,13 @@
 #                needs), run (`make run`), desktops (`make desktops`),
 #                cross-ARCH (what building for ARCH with Debian's cross
 #                toolchain needs), none
-#   --cross-built  the copy also gets the build tree build-ARCH that the
-#                last cross build left in the copy of the machine's root of
-#                the same release, at the same path (so that its absolute
-#                paths hold): for running a cross-built tree's tests
+#   --cross-built  the copy is the one the last cross build left in the
+#                machine's root of the same release, with its build tree
+#                build-ARCH, at the same path (so that its absolute paths
+#                hold) and with its files' times (so that nothing in it is
+#                out of date: CPack builds what is), then brought up to the
+#                checkout as --reuse does: for running a cross-built tree's
+#                tests
 #   --reuse      run in the copy the last run left, with its build tree, after
 #                bringing in the checkout's files that differ from it (only
 #                those are touched, so a build there is incremental); the
@@ -261,32 +264,29 @@ if [[ ! -f $stamp ]]; then
     write_sources
     touch "$stamp"
 fi
-echo "Bringing the Debian $release root up to date"
+echo "Bringing the Debian $release $arch root up to date"
 write_sources
 in_root 1 /bin/sh -c 'export DEBIAN_FRONTEND=noninteractive;
     apt-get update -qq && apt-get -y -qq dist-upgrade >/dev/null && apt-get -qq clean'
 
 # ---- A fresh copy of the checkout ----------------------------------------------------
-# The commits (a clone, when the checkout is a git one), then the work
-# tree's files where they differ from them.
+# The commits (a clone, when the checkout is a git one), or the cross
+# build's copy, then the work tree's files where they differ from them.
 rm -rf "$root$kInside"
 mkdir -p "$(dirname "$root$kInside")"
-if git -C "$checkout" rev-parse --is-inside-work-tree >/dev/null 2>&1; then
+if [[ $cross_built -eq 1 ]]; then
+    [[ -f $machine_root$kInside/build-$arch/CTestTestfile.cmake ]] || {
+        echo "$0: no cross-built tree in $machine_root$kInside (scripts/in-debian.sh" \
+            "--deps cross-$arch $release -- make cross ARCH=$arch)" >&2
+        exit 1
+    }
+    cp -a "$machine_root$kInside" "$root$kInside"
+elif git -C "$checkout" rev-parse --is-inside-work-tree >/dev/null 2>&1; then
     git clone -q --no-local --no-hardlinks "$checkout" "$root$kInside"
 else
     mkdir "$root$kInside"
 fi
 sync_into_copy
-
-if [[ $cross_built -eq 1 ]]; then
-    built=$machine_root$kInside/build-$arch
-    [[ -f $built/CTestTestfile.cmake ]] || {
-        echo "$0: no cross-built tree at $built (scripts/in-debian.sh --deps cross-$arch $release --" \
-            "make cross ARCH=$arch)" >&2
-        exit 1
-    }
-    cp -a "$built" "$root$kInside/"
-fi
 
 if [[ $deps != none ]]; then
     deps_args=()
@@ -295,13 +295,13 @@ if [[ $deps != none ]]; then
     cross-*) deps_args=(--cross "${deps#cross-}") ;;
     *) deps_args=("--$deps") ;;
     esac
-    echo "Installing what '$deps' needs in the Debian $release root"
+    echo "Installing what '$deps' needs in the Debian $release $arch root"
     in_root 1 /bin/sh -c 'cd "$0" && scripts/install-deps.sh "$@"' "$kInside" "${deps_args[@]}"
 fi
 
 flock -u 9
 
-echo "Running in Debian $release (no network): $*"
+echo "Running in Debian $release $arch (no network): $*"
 set +e
 in_root 0 /bin/sh -c 'cd "$0" && exec "$@"' "$kInside" "$@"
 status=$?
