@@ -43,8 +43,25 @@ desktops:
 	@$(MAKE) --no-print-directory build
 	@ctest --test-dir $(BUILD) --no-tests=error -C desktops -L desktop --output-on-failure -j $(JOBS)
 
+# The package of the machine's own architecture (dpkg --print-architecture).
 package: build
 	@cd $(BUILD) && cpack -G DEB
+
+# The program and its tests built for another architecture (ARCH=arm64) with
+# Debian's cross toolchain, into build-ARCH; their tests run on that
+# architecture (scripts/test-architecture.sh: in an emulated Debian root,
+# TEST_TIMEOUT_SCALE times slower). There the tree counts as out of date
+# (the cross toolchain's headers are not there), so installing it, as CPack
+# does, builds nothing first.
+ARCH ?= arm64
+TEST_TIMEOUT_SCALE ?= 1
+.PHONY: cross
+cross:
+	@scripts/install-deps.sh --cross $(ARCH)
+	@cmake -S . -B build-$(ARCH) $(CMAKE_FLAGS) -DCMAKE_TOOLCHAIN_FILE=$(CURDIR)/cmake/debian-cross.cmake \
+		-DZENTARO_CROSS_TRIPLET=$$(bash -c '. scripts/architectures.sh && gnu_triplet $(ARCH)') \
+		-DZENTARO_TEST_TIMEOUT_SCALE=$(TEST_TIMEOUT_SCALE) -DCMAKE_SKIP_INSTALL_ALL_DEPENDENCY=ON >/dev/null
+	@cmake --build build-$(ARCH) -j $(JOBS)
 
 # Benchmarks want an optimised build of their own, without the tests.
 BENCH_BUILD ?= build-release

@@ -3,12 +3,25 @@
 # given release, so that both releases the project supports can be tested on
 # one machine:
 #
-#   scripts/in-debian.sh [--deps MODE] RELEASE -- COMMAND [ARGS...]
+#   scripts/in-debian.sh [--arch ARCH] [--deps MODE] RELEASE -- COMMAND [ARGS...]
 #
 #   RELEASE      12 or bookworm, 13 or trixie
+#   --arch ARCH  the root's architecture (scripts/architectures.sh names
+#                those known): the machine's own by default; another one
+#                runs through qemu-user-static and binfmt, which the script
+#                installs and registers on the machine when missing
 #   --deps MODE  what scripts/install-deps.sh installs in the root first,
 #                with the network: test (the default: everything `make test`
-#                needs), run (`make run`), desktops (`make desktops`), none
+#                needs), run (`make run`), desktops (`make desktops`),
+#                cross-ARCH (what building for ARCH with Debian's cross
+#                toolchain needs), none
+#   --cross-built  the copy is the one the last cross build left in the
+#                machine's root of the same release, with its build tree
+#                build-ARCH, at the same path (so that its absolute paths
+#                hold) and with its files' times (so that nothing in it is
+#                out of date: CPack builds what is), then brought up to the
+#                checkout as --reuse does: for running a cross-built tree's
+#                tests
 #   --reuse      run in the copy the last run left, with its build tree, after
 #                bringing in the checkout's files that differ from it (only
 #                those are touched, so a build there is incremental); the
@@ -17,9 +30,11 @@
 #
 # Example: scripts/in-debian.sh 13 -- make desktops
 #
-# The root is made once with debootstrap, from the Debian mirror this
+# The root is made once with debootstrap (a foreign architecture's too,
+# through qemu), from the Debian mirror this
 # machine's apt already uses, and kept under /var/cache/zentaro/roots
-# (ZENTARO_ROOTS overrides it); a root that is reused is brought up to date
+# (ZENTARO_ROOTS overrides it), named by its release, and by its architecture
+# too where that is not the machine's (trixie, trixie-arm64); a root that is reused is brought up to date
 # first. The checkout is copied afresh each run to /work/zentaro in the root
 # (ZENTARO_COPY, an absolute path, overrides it):
 # a clone of its commits, with the work tree's uncommitted changes on top.
@@ -35,24 +50,41 @@ readonly kRootsDefault=/var/cache/zentaro/roots
 # each keep their own copy and build tree in the same root.
 readonly kInside=${ZENTARO_COPY:-/work/zentaro}
 
+# shellcheck source=scripts/architectures.sh
+. "$(dirname "$0")/architectures.sh"
+
 usage()
 {
-    echo "usage: $0 [--deps test|run|desktops|none] RELEASE -- COMMAND [ARGS...]" >&2
-    echo "  RELEASE: 12 | bookworm | 13 | trixie" >&2
+    echo "usage: $0 [--arch ARCH] [--deps test|run|desktops|cross-ARCH|none] [--reuse | --cross-built]" \
+        "RELEASE -- COMMAND [ARGS...]" >&2
+    echo "  RELEASE: 12 | bookworm | 13 | trixie;  ARCH: ${kArchitectures[*]}" >&2
     exit 2
 }
 
+machine_arch=$(dpkg --print-architecture)
+arch=$machine_arch
 deps=test
 reuse=0
+cross_built=0
 while [[ $# -gt 0 && $1 == --* ]]; do
     case $1 in
+    --arch)
+        [[ $# -ge 2 ]] && known_architecture "$2" || usage
+        arch=$2
+        shift 2
+        ;;
     --deps)
-        [[ $# -ge 2 && $2 =~ ^(test|run|desktops|none)$ ]] || usage
+        [[ $# -ge 2 && $2 =~ ^(test|run|desktops|none|cross-.+)$ ]] || usage
+        [[ $2 != cross-* ]] || known_architecture "${2#cross-}" || usage
         deps=$2
         shift 2
         ;;
     --reuse)
         reuse=1
+        shift
+        ;;
+    --cross-built)
+        cross_built=1
         shift
         ;;
     *) usage ;;
@@ -68,14 +100,17 @@ shift 2
 
 if [[ $(id -u) -ne 0 ]]; then
     command -v sudo >/dev/null || { echo "$0: needs root (or sudo)" >&2; exit 1; }
-    reuse_args=()
-    [[ $reuse -eq 0 ]] || reuse_args=(--reuse)
-    exec sudo --preserve-env=ZENTARO_ROOTS,ZENTARO_COPY,CI "$0" --deps "$deps" "${reuse_args[@]}" "$release" -- "$@"
+    flags=(--arch "$arch" --deps "$deps")
+    [[ $reuse -eq 0 ]] || flags+=(--reuse)
+    [[ $cross_built -eq 0 ]] || flags+=(--cross-built)
+    exec sudo --preserve-env=ZENTARO_ROOTS,ZENTARO_COPY,CI "$0" "${flags[@]}" "$release" -- "$@"
 fi
 
 checkout=$(cd "$(dirname "$0")/.." && pwd)
 roots=${ZENTARO_ROOTS:-$kRootsDefault}
-root=$roots/$release
+machine_root=$roots/$release
+root=$machine_root
+[[ $arch == "$machine_arch" ]] || root=$roots/$release-$arch
 mkdir -p "$roots"
 
 # ---- The machine's own Debian mirror ---------------------------------------------------
@@ -117,11 +152,15 @@ if [[ -z $mirror ]]; then
     exit 1
 fi
 
-if ! command -v debootstrap >/dev/null; then
-    echo "Installing debootstrap"
+host_packages=()
+command -v debootstrap >/dev/null || host_packages+=(debootstrap)
+[[ $arch == "$machine_arch" || -x $(qemu_user_static "$arch") ]] || host_packages+=(qemu-user-static)
+if [[ ${#host_packages[@]} -gt 0 ]]; then
+    echo "Installing ${host_packages[*]}"
     DEBIAN_FRONTEND=noninteractive apt-get update -qq
-    DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends debootstrap
+    DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends "${host_packages[@]}"
 fi
+[[ $arch == "$machine_arch" ]] || register_binfmt "$arch"
 
 # One run at a time makes, updates or installs into a root, and one at a
 # time uses a copy; runs with copies of their own may run commands side by
@@ -215,26 +254,34 @@ if [[ $reuse -eq 1 ]]; then
     exit $?
 fi
 if [[ ! -f $stamp ]]; then
-    echo "Making a Debian $release root in $root from $mirror"
+    echo "Making a Debian $release $arch root in $root from $mirror"
     rm -rf "$root"
-    debootstrap --variant=minbase "$release" "$root" "$mirror" >"$roots/$release.debootstrap.log" 2>&1 || {
-        tail -n 30 "$roots/$release.debootstrap.log" >&2
+    debootstrap --arch="$arch" --variant=minbase "$release" "$root" "$mirror" \
+        >"$root.debootstrap.log" 2>&1 || {
+        tail -n 30 "$root.debootstrap.log" >&2
         exit 1
     }
     write_sources
     touch "$stamp"
 fi
-echo "Bringing the Debian $release root up to date"
+echo "Bringing the Debian $release $arch root up to date"
 write_sources
 in_root 1 /bin/sh -c 'export DEBIAN_FRONTEND=noninteractive;
     apt-get update -qq && apt-get -y -qq dist-upgrade >/dev/null && apt-get -qq clean'
 
 # ---- A fresh copy of the checkout ----------------------------------------------------
-# The commits (a clone, when the checkout is a git one), then the work
-# tree's files where they differ from them.
+# The commits (a clone, when the checkout is a git one), or the cross
+# build's copy, then the work tree's files where they differ from them.
 rm -rf "$root$kInside"
 mkdir -p "$(dirname "$root$kInside")"
-if git -C "$checkout" rev-parse --is-inside-work-tree >/dev/null 2>&1; then
+if [[ $cross_built -eq 1 ]]; then
+    [[ -f $machine_root$kInside/build-$arch/CTestTestfile.cmake ]] || {
+        echo "$0: no cross-built tree in $machine_root$kInside (scripts/in-debian.sh" \
+            "--deps cross-$arch $release -- make cross ARCH=$arch)" >&2
+        exit 1
+    }
+    cp -a "$machine_root$kInside" "$root$kInside"
+elif git -C "$checkout" rev-parse --is-inside-work-tree >/dev/null 2>&1; then
     git clone -q --no-local --no-hardlinks "$checkout" "$root$kInside"
 else
     mkdir "$root$kInside"
@@ -243,14 +290,18 @@ sync_into_copy
 
 if [[ $deps != none ]]; then
     deps_args=()
-    [[ $deps == test ]] || deps_args=("--$deps")
-    echo "Installing what '$deps' needs in the Debian $release root"
+    case $deps in
+    test) ;;
+    cross-*) deps_args=(--cross "${deps#cross-}") ;;
+    *) deps_args=("--$deps") ;;
+    esac
+    echo "Installing what '$deps' needs in the Debian $release $arch root"
     in_root 1 /bin/sh -c 'cd "$0" && scripts/install-deps.sh "$@"' "$kInside" "${deps_args[@]}"
 fi
 
 flock -u 9
 
-echo "Running in Debian $release (no network): $*"
+echo "Running in Debian $release $arch (no network): $*"
 set +e
 in_root 0 /bin/sh -c 'cd "$0" && exec "$@"' "$kInside" "$@"
 status=$?

@@ -3,9 +3,13 @@
 # --run, those that the tests, benchmarks and checks need as well.
 # Does nothing (and needs no root) when everything is already there.
 #
-#   scripts/install-deps.sh [--run | --desktops]
+#   scripts/install-deps.sh [--run | --desktops | --cross ARCH]
 #
 # --run        only what building and running the program need (make run)
+# --cross ARCH what building the program and its tests for another
+#              architecture (make cross ARCH=...) needs: Debian's cross
+#              toolchain, and ARCH's libraries beside the machine's own
+#              (multiarch); the tests then run on ARCH
 # --desktops   everything, plus the desktops that only `make desktops` runs
 #              (KWin, Xfce's, MATE's and Cinnamon's window managers, the
 #              Wayland sessions: Mutter, KWin, labwc and sway)
@@ -15,13 +19,22 @@
 # them and installs nothing.
 set -euo pipefail
 
-mode=${1:-}
-case $mode in
-"" | --run | --desktops) ;;
-*)
-    echo "usage: $0 [--run | --desktops]" >&2
+usage()
+{
+    echo "usage: $0 [--run | --desktops | --cross ARCH]" >&2
     exit 2
+}
+# shellcheck source=scripts/architectures.sh
+. "$(dirname "$0")/architectures.sh"
+mode=${1:-}
+cross_arch=""
+case $mode in
+"" | --run | --desktops) [[ $# -le 1 ]] || usage ;;
+--cross)
+    [[ $# -eq 2 ]] && known_architecture "$2" || usage
+    cross_arch=$2
     ;;
+*) usage ;;
 esac
 
 # ---- What differs between the releases: here and in the sessions' table ------------
@@ -71,8 +84,9 @@ if [[ $mode != --run ]]; then
         # session its own bus
         python3-xlib dbus-daemon
         $(desktop_packages test)
-        # packaging checks
-        desktop-file-utils appstream dpkg-dev lintian
+        # packaging checks; CPack finds the executables to give
+        # dpkg-shlibdeps with `file`, which a minimal system lacks
+        desktop-file-utils appstream dpkg-dev lintian file
         # the source format check
         "$clang_format"
         # leak checks (make valgrind)
@@ -83,11 +97,35 @@ if [[ $mode == --desktops ]]; then
     # shellcheck disable=SC2207 # the table's names hold no blanks
     packages+=($(desktop_packages all))
 fi
+if [[ -n $cross_arch ]]; then
+    # The build's tools run here; what the program and its tests link is the
+    # other architecture's (Multi-Arch: same), Qt's moc and the other host
+    # tools this machine's (qt6-base-dev-tools, Multi-Arch: foreign). The
+    # program renders its icons while it builds: binfmt runs that through
+    # qemu, with the other architecture's Qt.
+    packages=(
+        cmake make pkgconf "crossbuild-essential-$cross_arch" qt6-base-dev-tools
+        "qt6-base-dev:$cross_arch" "libgl-dev:$cross_arch"
+        "libxcb1-dev:$cross_arch" "libxcb-shape0-dev:$cross_arch"
+        "libgtest-dev:$cross_arch"
+        "libx11-dev:$cross_arch" "libxext-dev:$cross_arch" "libxfixes-dev:$cross_arch"
+        "libxtst-dev:$cross_arch" "libxi-dev:$cross_arch"
+    )
+fi
 
+# Whether package `p` (NAME, or NAME:ARCH for another architecture's) is
+# installed: where the machine has other architectures too, a library may be
+# installed for one of them alone.
+installed()
+{
+    local name=${1%%:*} arch=${1#*:}
+    [[ $1 == *:* ]] || arch=$(dpkg --print-architecture)
+    dpkg-query -W -f='${db:Status-Abbrev}${Architecture}\n' "$name" 2>/dev/null |
+        grep -qE "^ii +($arch|all)\$"
+}
 missing=()
 for p in "${packages[@]}"; do
-    status=$(dpkg-query -W -f='${Status}' "$p" 2>/dev/null || true)
-    [[ $status == "install ok installed" || " ${missing[*]} " == *" $p "* ]] || missing+=("$p")
+    installed "$p" || [[ " ${missing[*]} " == *" $p "* ]] || missing+=("$p")
 done
 [[ ${#missing[@]} -eq 0 ]] && exit 0
 
@@ -98,6 +136,9 @@ if [[ $(id -u) -ne 0 ]]; then
     sudo_cmd=(sudo)
 fi
 export DEBIAN_FRONTEND=noninteractive
+if [[ -n $cross_arch ]] && ! dpkg --print-foreign-architectures | grep -qx "$cross_arch"; then
+    "${sudo_cmd[@]}" dpkg --add-architecture "$cross_arch"
+fi
 "${sudo_cmd[@]}" apt-get update -qq
 
 # Every name must have a candidate before anything is installed: a release

@@ -137,10 +137,18 @@ PY
 # desktop lists of its own (a panel) are left out.
 wm_manages_a_new_window()
 {
-    local probe managed=1 deadline=$((SECONDS + 2)) before
+    local probe managed=1 deadline before
     before=$(wm_client_list)
     xmessage -name zentaro-wm-probe -geometry +0+0 probe </dev/null >/dev/null 2>&1 &
     probe=$!
+    # The window manager's 2 s run from the probe's window: xmessage's own
+    # start (some 3 s under emulation, on a loaded machine) is not its.
+    deadline=$((SECONDS + kStartTimeoutSeconds))
+    until xdotool search --classname '^zentaro-wm-probe$' >/dev/null 2>&1; do
+        is_running "$probe" && [[ $SECONDS -lt $deadline ]] || break
+        sleep 0.02
+    done
+    deadline=$((SECONDS + 2))
     until [[ $(wm_client_list) != "$before" ]]; do
         if [[ $SECONDS -ge $deadline ]]; then
             managed=0

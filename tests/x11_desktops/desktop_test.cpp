@@ -69,7 +69,8 @@ constexpr std::chrono::milliseconds kSettleWait{8000};
 
 /// Why a check of "above" is skipped where the window manager does not list
 /// it in _NET_SUPPORTED: wlroots' X window manager (labwc, sway) takes no
-/// "above" from X11 clients.
+/// "above" from X11 clients. labwc's session keeps the program's windows
+/// always on top by a window rule instead, which its own check covers.
 constexpr const char* kNoAbove = "the window manager lists no _NET_WM_STATE_ABOVE on ";
 
 /// One reticle of the menu: its place on the menu and its window's name.
@@ -128,6 +129,15 @@ std::string pointerSource()
 bool windowManagerMaximises()
 {
     return sessionFact("ZENTARO_TEST_MAXIMISES") != "no";
+}
+
+/// Whether the session's compositor keeps the program's windows always on
+/// top by a window rule of its own (labwc's ToggleAlwaysOnTop at their first
+/// map), standing for the user's choice from its window menu: the X window
+/// learns nothing of it.
+bool compositorKeepsTheProgramOnTop()
+{
+    return sessionFact("ZENTARO_TEST_ABOVE_BY_RULE") == "yes";
 }
 
 /// Whether the session is a Wayland one: the compositor, not XWayland,
@@ -437,6 +447,23 @@ protected:
         return waitForState(toTransparent);
     }
 
+    /// What the main window, its frame and its shadow may cover (root
+    /// coordinates).
+    std::optional<QRect> mainWindowWithItsShadow()
+    {
+        const XId main = session_->mainWindow();
+        const auto origin = rootPosition(x_, main);
+        const auto size = windowSize(x_, main);
+        if (!origin || !size) {
+            return std::nullopt;
+        }
+        const QMargins frame = frameExtents(x_, main).value_or(QMargins());
+        return QRect(*origin, *size)
+            .marginsAdded(frame)
+            .adjusted(-kMainWindowShadowPixels, -kMainWindowShadowPixels, kMainWindowShadowPixels,
+                      kMainWindowShadowPixels);
+    }
+
     /// Whether the client is where it was `before` the toggle, as large.
     ::testing::AssertionResult keptItsPlace(bool transparent, const QRect& before)
     {
@@ -535,15 +562,9 @@ TEST_P(DesignTest, OnlyTheElementsShowOverTheBackdrop)
                            .intersected(screen);
     QRegion mustShowBackdrop(area);
     mustShowBackdrop -= driver_->geometry().transparentRegion(size).translated(origin);
-    const XId main = session_->mainWindow();
-    const auto mainOrigin = rootPosition(x_, main);
-    const auto mainSize = windowSize(x_, main);
-    ASSERT_TRUE(mainOrigin && mainSize);
-    const QMargins mainFrame = frameExtents(x_, main).value_or(QMargins());
-    mustShowBackdrop -= QRect(*mainOrigin, *mainSize)
-                            .marginsAdded(mainFrame)
-                            .adjusted(-kMainWindowShadowPixels, -kMainWindowShadowPixels,
-                                      kMainWindowShadowPixels, kMainWindowShadowPixels);
+    const auto mainWindow = mainWindowWithItsShadow();
+    ASSERT_TRUE(mainWindow);
+    mustShowBackdrop -= *mainWindow;
     ASSERT_FALSE(mustShowBackdrop.isEmpty()) << "the main window covers the reticle window";
 
     const QRegion local = mustShowBackdrop.translated(-area.topLeft());
@@ -818,6 +839,93 @@ TEST_F(DesktopTest, AKeptAboveTransparentReticleStaysOverAFocusedFullScreenWindo
     const auto status = session_->process().waitForExit(kDefaultWait);
     ASSERT_TRUE(status) << "the program still runs on " << desktop();
     EXPECT_EQ(status->code, 0);
+}
+
+/// Where the compositor, not the window, keeps the reticle always on top
+/// (labwc): over the focused full-screen image it shows whole while
+/// windowed, and its elements alone over the image while transparent; each
+/// toggle leaves it where it was and on top. The reticle is activated for
+/// each toggle, as a click on it does: labwc stacks the X windows as it
+/// focuses them, and the test's clicks reach the window the X server has on
+/// top.
+TEST_F(DesktopTest, AReticleTheCompositorKeepsOnTopStaysOverAFocusedFullScreenWindowAcrossToggles)
+{
+    if (!compositorKeepsTheProgramOnTop()) {
+        GTEST_SKIP()
+            << "no window rule of " << desktop()
+            << " keeps the program on top (the kept-above checks cover _NET_WM_STATE_ABOVE)";
+    }
+    if (pixelSource() == "none") {
+        GTEST_SKIP() << "no picture of what the compositor of " << desktop() << " shows";
+    }
+    ASSERT_TRUE(open(kCroceRossa));
+    const XId window = driver_->window();
+    const QRect client(*driver_->origin(), *driver_->size());
+    FullScreenImage camera;
+    const XId image = camera.waitUntilShown(x_);
+    ASSERT_NE(image, 0U) << "the image is not shown full-screen on " << desktop();
+
+    const QRect screen(0, 0, x_.screenWidth(), x_.screenHeight());
+    const QRect area = client
+                           .adjusted(-kOutsideBandPixels, -kOutsideBandPixels, kOutsideBandPixels,
+                                     kOutsideBandPixels)
+                           .intersected(screen);
+    // The rule keeps the main window on top too: where it lies, it may hide
+    // the image.
+    const auto mainWindow = mainWindowWithItsShadow();
+    ASSERT_TRUE(mainWindow);
+    bool transparent = false;
+    for (const bool wanted : {false, true, false}) {
+        const char* state = wanted ? "transparent" : "windowed";
+        if (wanted != transparent) {
+            ASSERT_TRUE(session_->activate(window));
+            ASSERT_TRUE(toggleTo(wanted));
+            transparent = wanted;
+            EXPECT_TRUE(keptItsPlace(wanted, client));
+        }
+        ASSERT_TRUE(session_->activate(image));
+        // What must show the reticle: the whole client windowed, the
+        // elements transparent; and transparent, the image around them.
+        const QRegion reticle =
+            wanted
+                ? driver_->geometry().transparentRegion(client.size()).translated(client.topLeft())
+                : QRegion(client);
+        QRegion covered;
+        QRegion notImage;
+        const bool shown = waitUntil(
+            [&] {
+                const QImage seen = grabShownScreen(x_, area);
+                if (seen.isNull()) {
+                    return false;
+                }
+                covered = QRegion();
+                notImage = QRegion();
+                for (int y = 0; y < area.height(); ++y) {
+                    for (int x = 0; x < area.width(); ++x) {
+                        const QPoint onScreen = area.topLeft() + QPoint(x, y);
+                        const bool isImage = !differsFrom(seen.pixel(x, y), kFullScreenColour);
+                        if (reticle.contains(onScreen) && isImage) {
+                            covered += QRect(onScreen, QSize(1, 1));
+                        } else if (wanted && client.contains(onScreen) &&
+                                   !reticle.contains(onScreen) && !mainWindow->contains(onScreen) &&
+                                   !isImage) {
+                            notImage += QRect(onScreen, QSize(1, 1));
+                        }
+                    }
+                }
+                return covered.isEmpty() && notImage.isEmpty();
+            },
+            kSettleWait, std::chrono::milliseconds(100));
+        EXPECT_TRUE(shown) << "on " << desktop() << ", " << state
+                           << " over the focused full-screen window: "
+                           << describeBounds(covered.translated(-client.topLeft()))
+                           << " of the reticle covered, "
+                           << describeBounds(notImage.translated(-client.topLeft()))
+                           << " of the client area beside the elements not the image (client "
+                              "coordinates); the main window with its shadow at "
+                           << toString(std::optional(mainWindow->topLeft())) << ", "
+                           << toString(std::optional(mainWindow->size()));
+    }
 }
 
 // ---- The menu brings a window to the front ---------------------------------------------
