@@ -425,7 +425,11 @@ protected:
             const std::optional<QRect> now = o && s ? std::optional(QRect(*o, *s)) : std::nullopt;
             const bool settled = now && now == last;
             last = now;
-            return settled && shapeShowsState(transparent) && frameShowsState(transparent);
+            // Viewable: a reticle on its way out of the window manager is
+            // unmapped (and off its frame) until the window manager has let
+            // it go, and takes no click then.
+            return settled && isViewable(x_, driver_->window()) && shapeShowsState(transparent) &&
+                   frameShowsState(transparent);
         });
         if (!reached) {
             return ::testing::AssertionFailure()
