@@ -17,6 +17,15 @@ declare -rA kQemuCpu=([amd64]=x86_64 [arm64]=aarch64)
 # under qemu-user 7.2 (Debian 12's) though Qt reports it started.
 readonly kEmulatedTestsExcludedLabel="detached-process"
 
+# The tests that CI leaves out of its emulated run (scripts/test-architecture.sh
+# --ci), by name: each takes minutes under qemu on two cores (packaging_deb
+# 16 min, reticle_screen_ratio over 10, x11_scaled 4, the desktop sessions 5
+# each), and together they would take CI past its 90 minutes; the Xvnc
+# sessions (x11_monitors*) have not been timed there yet. The same tests run
+# natively on both releases, and `scripts/test-architecture.sh ARCH` runs them
+# all under emulation.
+readonly kEmulatedTestsSlowPattern='^(desktop_.*|x11_reticle|x11_shell|x11_scaled|x11_monitors.*|soak_.*|reticle_screen_ratio|packaging_deb|source_format)$'
+
 known_architecture()
 {
     [[ -n ${kGnuTriplet[$1]:-} ]]

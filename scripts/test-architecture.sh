@@ -1,7 +1,10 @@
 #!/usr/bin/env bash
 # Every test of the program built for another architecture, on this machine:
 #
-#   scripts/test-architecture.sh ARCH      (ARCH: arm64; scripts/architectures.sh)
+#   scripts/test-architecture.sh [--ci] ARCH   (ARCH: arm64; scripts/architectures.sh)
+#
+#   --ci   leaves out the tests that take minutes each under emulation
+#          (kEmulatedTestsSlowPattern), so that CI ends within its time
 #
 # The program and its tests are cross-built in a Debian 13 root of this
 # machine's architecture with Debian's cross toolchain (make cross), which is
@@ -17,8 +20,13 @@ cd "$(dirname "$0")/.."
 # shellcheck source=scripts/architectures.sh
 . scripts/architectures.sh
 
+ci=0
+if [[ ${1:-} == --ci ]]; then
+    ci=1
+    shift
+fi
 [[ $# -eq 1 ]] && known_architecture "$1" || {
-    echo "usage: $0 ARCH   (ARCH: ${kArchitectures[*]})" >&2
+    echo "usage: $0 [--ci] ARCH   (ARCH: ${kArchitectures[*]})" >&2
     exit 2
 }
 arch=$1
@@ -34,5 +42,6 @@ scripts/in-debian.sh --deps "cross-$arch" "$kRelease" -- \
 
 exclude=()
 [[ -z $kEmulatedTestsExcludedLabel ]] || exclude=(-LE "$kEmulatedTestsExcludedLabel")
+[[ $ci -eq 0 ]] || exclude+=(-E "$kEmulatedTestsSlowPattern")
 scripts/in-debian.sh --arch "$arch" --cross-built "$kRelease" -- \
     ctest --test-dir "build-$arch" --no-tests=error --output-on-failure -j "$jobs" "${exclude[@]}"
