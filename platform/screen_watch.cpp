@@ -19,7 +19,7 @@ namespace zentaro::platform {
 namespace {
 
 // The monitors as Qt reports them after a change, and where a window went.
-Q_LOGGING_CATEGORY(lcScreens, "zentaro.platform.screens", QtWarningMsg)
+Q_LOGGING_CATEGORY(lcScreens, "zentaro.screens", QtWarningMsg)
 
 /// The screens' rectangles (logical pixels).
 std::vector<QRect> screenRects()
