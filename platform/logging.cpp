@@ -6,5 +6,6 @@ namespace zentaro::platform {
 Q_LOGGING_CATEGORY(lcSession, "zentaro.session", QtWarningMsg)
 Q_LOGGING_CATEGORY(lcFrame, "zentaro.frame", QtWarningMsg)
 Q_LOGGING_CATEGORY(lcMove, "zentaro.move", QtWarningMsg)
+Q_LOGGING_CATEGORY(lcScreens, "zentaro.screens", QtWarningMsg)
 
 } // namespace zentaro::platform

@@ -14,5 +14,7 @@ Q_DECLARE_LOGGING_CATEGORY(lcSession)
 Q_DECLARE_LOGGING_CATEGORY(lcFrame)
 /// Each move by a drag: the route it takes (zentaro.move).
 Q_DECLARE_LOGGING_CATEGORY(lcMove)
+/// The monitors after a change, and where a reticle went (zentaro.screens).
+Q_DECLARE_LOGGING_CATEGORY(lcScreens)
 
 } // namespace zentaro::platform

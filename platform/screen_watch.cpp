@@ -1,10 +1,10 @@
 #include "platform/screen_watch.h"
 
+#include "platform/logging.h"
 #include "platform/platform.h"
 
 #include <QDebug>
 #include <QGuiApplication>
-#include <QLoggingCategory>
 #include <QScreen>
 #include <QWidget>
 
@@ -17,9 +17,6 @@
 namespace zentaro::platform {
 
 namespace {
-
-// The monitors as Qt reports them after a change, and where a window went.
-Q_LOGGING_CATEGORY(lcScreens, "zentaro.screens", QtWarningMsg)
 
 /// The screens' rectangles (logical pixels).
 std::vector<QRect> screenRects()

@@ -287,7 +287,11 @@ void ReticleWindow::mouseMoveEvent(QMouseEvent* event)
 void ReticleWindow::mouseReleaseEvent(QMouseEvent* event)
 {
     const DesignElement* pressed = pressedElement_;
-    logInput("release", *event, elementAt(exactPosition(*event)));
+    if (lcInput().isDebugEnabled()) {
+        // The element is looked up for the log alone: a release acts on the
+        // pressed one.
+        logInput("release", *event, elementAt(exactPosition(*event)));
+    }
     moveGesture_.release(event->button(), event->globalPosition().toPoint());
     if (event->buttons() == Qt::NoButton) {
         pressedElement_ = nullptr;
