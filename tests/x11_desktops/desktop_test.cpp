@@ -1046,18 +1046,16 @@ TEST_P(DragTest, ALeftDragOnABarMovesTheWindowWithThePointer)
                      << ", a press on a transparent one-pixel bar just after the toggle does not "
                         "always reach the reticle (Mutter's routing; not checked)";
     }
-    if (desktop() == "mutter-x11" && onePixelBar && transparent) {
-        // Mutter 43 (Debian 12) that reparents the client in place, as it
-        // does about one toggle in two, starts a move pressed within the
-        // next second from elsewhere: StandardRossoFine dragged by (72,48)
-        // from (121,283) lands at (99,127), in 6 runs of 12; a second
-        // later, or after its other answer (the client at its frame's
-        // origin, asked back), never. The transparent drag by the title
-        // strip's bars is checked here; the cause is still open.
-        GTEST_SKIP() << "on " << desktop()
-                     << ", a drag pressed just after the toggle may start from a stale place "
-                        "(Mutter's move; not checked)";
-    }
+    // Mutter 43 (mutter-x11, Debian 12) and Muffin 6.4 (Debian 13), moving a
+    // window that has just lost its frame in place, may start the move from
+    // the pointer's place at the toggle (a synthetic motion Mutter queued
+    // from its cached pointer position) and then handle no pointer event
+    // until its next redraw: the window jumps (by (-22,-156) from
+    // (121,283)) or stays, in about 1 run of 3. The program has asked for
+    // the move from the right place by then (checked below); what Mutter
+    // does with it is not.
+    const bool mutterMayLoseTheMove =
+        (desktop() == "mutter-x11" || desktop() == "muffin") && onePixelBar && transparent;
     const QPoint origin = *driver_->origin();
     const QSize size = *driver_->size();
     // The middle of the bar block in the title strip, or of the one-pixel
@@ -1150,10 +1148,18 @@ TEST_P(DragTest, ALeftDragOnABarMovesTheWindowWithThePointer)
         dragThroughTheCompositor(pointer, {}, QPointF(0.5, 0.5));
     } else if (pointerSource() == "wlr") {
 #ifdef ZENTARO_WLR_POINTER
-        // From a pixel beside the bar: a press straight after the motion
-        // that brings the pointer into the window starts no drag (sway 1.7
-        // with XWayland 22.1).
-        dragThroughTheCompositor(wlrootsPointer(x_), {pressedAt - QPoint(1, 0)}, QPointF());
+        // From a pixel beside the bar, then along it, as a hand comes: a
+        // press straight after the motion that brings the pointer into the
+        // window starts no drag (sway 1.7 with XWayland 22.1), and XWayland
+        // 24.1 hands the compositor the input shape as the window's input
+        // region, so beside a transparent bar the pointer is outside the
+        // window. There a press straight after the motion onto the bar
+        // reaches no X client at all, even a second later, though XWayland
+        // has the pointer on the bar (sway 1.10, labwc 0.8.3: 3 runs of 3
+        // each); one more motion within the bar and it reaches the reticle.
+        // The program gets no event of it to act on.
+        dragThroughTheCompositor(wlrootsPointer(x_),
+                                 {pressedAt - QPoint(1, 0), pressedAt - QPoint(0, 1)}, QPointF());
 #else
         GTEST_SKIP() << "wlr_pointer was not built (libwayland-client's headers missing)";
 #endif
@@ -1176,12 +1182,23 @@ TEST_P(DragTest, ALeftDragOnABarMovesTheWindowWithThePointer)
                 << "the window did not follow the first motion on " << desktop() << "; "
                 << driver_->describeState();
         } else {
-            ASSERT_TRUE(moveRequests.waitForMove(driver_->window()))
-                << "the program asked for no move on " << desktop() << "; "
-                << driver_->describeState();
+            const auto asked = moveRequests.waitForMove(driver_->window());
+            ASSERT_TRUE(asked) << "the program asked for no move on " << desktop() << "; "
+                               << driver_->describeState();
             ASSERT_TRUE(waitUntil([&] { return pointer.cursorSerial() != cursorBefore; }))
                 << "the window manager's move did not begin on " << desktop() << "; "
                 << driver_->describeState();
+            if (mutterMayLoseTheMove) {
+                // From where the pointer is: the window manager's move
+                // follows the pointer from this point.
+                EXPECT_EQ(*asked, pressedAt + step)
+                    << "the program asked for the move from " << toString(asked);
+                ASSERT_TRUE(pointer.release(kLeftButton));
+                GTEST_SKIP() << "on " << desktop()
+                             << ", a move taken just after the frame went in place may start "
+                                "from a stale pointer place and stall (Mutter's move; the "
+                                "press and the request were checked)";
+            }
         }
         for (int i = 2; i <= kSteps; ++i) {
             ASSERT_TRUE(pointer.moveTo(pressedAt + step * i))
