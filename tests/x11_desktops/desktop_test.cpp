@@ -1046,16 +1046,6 @@ TEST_P(DragTest, ALeftDragOnABarMovesTheWindowWithThePointer)
                      << ", a press on a transparent one-pixel bar just after the toggle does not "
                         "always reach the reticle (Mutter's routing; not checked)";
     }
-    // Mutter 43 (mutter-x11, Debian 12) and Muffin 6.4 (Debian 13), moving a
-    // window that has just lost its frame in place, may start the move from
-    // the pointer's place at the toggle (a synthetic motion Mutter queued
-    // from its cached pointer position) and then handle no pointer event
-    // until its next redraw: the window jumps (by (-22,-156) from
-    // (121,283)) or stays, in about 1 run of 3. The program has asked for
-    // the move from the right place by then (checked below); what Mutter
-    // does with it is not.
-    const bool mutterMayLoseTheMove =
-        (desktop() == "mutter-x11" || desktop() == "muffin") && onePixelBar && transparent;
     const QPoint origin = *driver_->origin();
     const QSize size = *driver_->size();
     // The middle of the bar block in the title strip, or of the one-pixel
@@ -1070,7 +1060,15 @@ TEST_P(DragTest, ALeftDragOnABarMovesTheWindowWithThePointer)
                            middle.y() < x_.screenHeight() / 2 ? 1 : -1);
     constexpr int kSteps = 6;
     const QPoint step(12 * direction.x(), 8 * direction.y());
-    const QPoint travel = step * kSteps;
+    // The first motion goes along a one-pixel bar: off it, the pointer is
+    // over whatever lies beneath, whose cursor passes for the window
+    // manager's move cursor before the window manager has taken the move,
+    // and the later steps would be made before it had (openbox then moved
+    // nothing; Mutter 43 and muffin 6.4 moved the window by a stale pointer
+    // place, the one of the toggle's click, and then by nothing).
+    const QPoint firstStep = onePixelBar ? QPoint(0, step.y()) : step;
+    // From the press to the last step.
+    const QPoint travel = firstStep + step * (kSteps - 1);
 
     // The window manager moves the window by the pointer's travel from where
     // it took the pointer: the first motion, or (Mutter's own input, where
@@ -1081,7 +1079,7 @@ TEST_P(DragTest, ALeftDragOnABarMovesTheWindowWithThePointer)
         if (ownMove) {
             return now && *now == origin + travel;
         }
-        return now && (*now == origin + travel - step ||
+        return now && (*now == origin + travel - firstStep ||
                        (pointerSource() == "mutter" && *now == origin + travel));
     };
     const auto describeFollowed = [&] {
@@ -1116,7 +1114,7 @@ TEST_P(DragTest, ALeftDragOnABarMovesTheWindowWithThePointer)
                 << ", not at " << toString(std::optional(p));
         }
         ASSERT_TRUE(pointer.press());
-        ASSERT_TRUE(pointer.moveBy(step));
+        ASSERT_TRUE(pointer.moveBy(firstStep));
         if (!ownMove) {
             ASSERT_TRUE(moveRequests.waitForMove(driver_->window()))
                 << "the program asked for no move on " << desktop() << "; "
@@ -1175,10 +1173,10 @@ TEST_P(DragTest, ALeftDragOnABarMovesTheWindowWithThePointer)
         // taken it, and shows its move cursor then; steps made before that
         // would be lost to it. (A pointer grab says nothing here: the
         // program holds one from the press on.)
-        ASSERT_TRUE(pointer.moveTo(pressedAt + step));
+        ASSERT_TRUE(pointer.moveTo(pressedAt + firstStep));
         if (ownMove) {
             // The program follows the pointer itself, from the press on.
-            ASSERT_TRUE(waitUntil([&] { return driver_->origin() == origin + step; }))
+            ASSERT_TRUE(waitUntil([&] { return driver_->origin() == origin + firstStep; }))
                 << "the window did not follow the first motion on " << desktop() << "; "
                 << driver_->describeState();
         } else {
@@ -1188,24 +1186,17 @@ TEST_P(DragTest, ALeftDragOnABarMovesTheWindowWithThePointer)
             ASSERT_TRUE(waitUntil([&] { return pointer.cursorSerial() != cursorBefore; }))
                 << "the window manager's move did not begin on " << desktop() << "; "
                 << driver_->describeState();
-            if (mutterMayLoseTheMove) {
-                // From where the pointer is: the window manager's move
-                // follows the pointer from this point.
-                EXPECT_EQ(*asked, pressedAt + step)
-                    << "the program asked for the move from " << toString(asked);
-                ASSERT_TRUE(pointer.release(kLeftButton));
-                GTEST_SKIP() << "on " << desktop()
-                             << ", a move taken just after the frame went in place may start "
-                                "from a stale pointer place and stall (Mutter's move; the "
-                                "press and the request were checked)";
-            }
+            // From where the pointer is: the window manager's move follows
+            // the pointer from this point.
+            EXPECT_EQ(*asked, pressedAt + firstStep)
+                << "the program asked for the move from " << toString(asked);
         }
         for (int i = 2; i <= kSteps; ++i) {
-            ASSERT_TRUE(pointer.moveTo(pressedAt + step * i))
-                << "step " << i << " to " << toString(std::optional(pressedAt + step * i))
-                << ": the pointer is at " << toString(pointer.position()) << ", the window at "
-                << toString(driver_->origin()) << " (from " << toString(std::optional(origin))
-                << ")";
+            const QPoint to = pressedAt + firstStep + step * (i - 1);
+            ASSERT_TRUE(pointer.moveTo(to))
+                << "step " << i << " to " << toString(std::optional(to)) << ": the pointer is at "
+                << toString(pointer.position()) << ", the window at " << toString(driver_->origin())
+                << " (from " << toString(std::optional(origin)) << ")";
         }
         ASSERT_TRUE(waitUntil(followed)) << describeFollowed();
         ASSERT_TRUE(pointer.release(kLeftButton));
