@@ -4,7 +4,7 @@
 #
 #   scripts/x11-session.sh [--no-wm | --wm NAME] [--dpi N] [--server xvnc] -- command args...
 #
-# --wm NAME   a desktop of scripts/desktops/sessions, the table that says how
+# --wm NAME   a desktop of scripts/desktops/sessions.json, the table that says how
 #             each starts and what it honours (openbox by default)
 # --no-wm     an X server alone
 # --dpi N     the X server's resolution (96 by default; X11 sessions). Qt 6
@@ -48,7 +48,6 @@
 set -euo pipefail
 
 readonly kDesktops=$(cd "$(dirname "$0")/desktops" && pwd)
-readonly kTable=$kDesktops/sessions
 readonly kScreen="1920x1200x24"
 # The Wayland compositors' output (pixels).
 readonly kWaylandWidth=1600
@@ -63,7 +62,7 @@ readonly kPython=/usr/bin/python3
 usage()
 {
     echo "usage: $0 [--no-wm | --wm NAME] [--dpi N] [--server xvnc] -- command args..." >&2
-    echo "  NAME: $(awk -F'|' '!/^#/ && NF { gsub(/ /, "", $1); printf "%s ", $1 }' "$kTable")" >&2
+    echo "  NAME: $("$kPython" "$kDesktops/sessions.py" names | tr '\n' ' ')" >&2
     exit 2
 }
 
@@ -234,13 +233,10 @@ done
 # The desktop's row of the table.
 display=x11 bus=no composites=no pixels=root pointer=xtest maximises=yes releases= packages= start= then=-
 if [[ $desktop != none ]]; then
-    # The row's fields, trimmed, one a tab.
-    row=$(awk -F'|' -v name="$desktop" -v OFS='\t' '!/^#/ {
-        for (i = 1; i <= NF; i++) gsub(/^ +| +$/, "", $i)
-        if ($1 == name) { $1 = $1; print; exit }
-    }' "$kTable")
-    [[ -n $row ]] || usage
-    IFS=$'\t' read -r _ display bus composites pixels pointer maximises _ releases packages start then <<<"$row"
+    # The row's fields, one a tab (scripts/desktops/sessions.py checks the
+    # table as it reads it).
+    row=$("$kPython" "$kDesktops/sessions.py" row "$desktop") || usage
+    IFS=$'\t' read -r display bus composites pixels pointer maximises releases packages start then <<<"$row"
 fi
 
 # The sessions' own tools, then the desktop's packages.
