@@ -21,6 +21,7 @@
 #include "zentaro_session.h"
 
 #include "designs/designs.h"
+#include "shell/menu_table.h"
 
 #include <gtest/gtest.h>
 
@@ -73,16 +74,22 @@ constexpr std::chrono::milliseconds kSettleWait{8000};
 /// always on top by a window rule instead, which its own check covers.
 constexpr const char* kNoAbove = "the window manager lists no _NET_WM_STATE_ABOVE on ";
 
-/// One reticle of the menu: its place on the menu and its window's name.
+/// One reticle of the menu: its place on the menu (shell/menu_table.h) and
+/// its window's name.
 struct MenuDesign
 {
     int index;
     std::string_view windowName;
 };
 
-constexpr MenuDesign kStandardRossoFine{2, "Form4"};
-constexpr MenuDesign kCroceRossa{3, "Form5"};
-constexpr MenuDesign kPunto{6, "Form8"};
+constexpr MenuDesign menuDesign(std::string_view windowName)
+{
+    return {zentaro::shell::reticleMenuIndex(windowName), windowName};
+}
+
+constexpr MenuDesign kStandardRossoFine = menuDesign("Form4");
+constexpr MenuDesign kCroceRossa = menuDesign("Form5");
+constexpr MenuDesign kPunto = menuDesign("Form8");
 
 void PrintTo(const MenuDesign& d, std::ostream* out)
 {
