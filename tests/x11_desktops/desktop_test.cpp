@@ -680,6 +680,40 @@ TEST_F(DesktopTest, AlwaysOnTopSurvivesBothToggles)
 /// program paints.
 constexpr QRgb kFullScreenColour = qRgb(128, 128, 128);
 
+namespace {
+
+/// Where the screen is not as a reticle over the full-screen image should
+/// be: points the reticle must show at that show the image (`covered`), and
+/// points the image must show at that show something else (`notImage`).
+struct ImageCoverage
+{
+    QRegion covered;
+    QRegion notImage;
+};
+
+/// Reads `seen`, the screen's `area` (root coordinates), point by point
+/// against `mustShowReticle` and `mustShowImage` (root coordinates).
+template <typename ReticlePoint, typename ImagePoint>
+ImageCoverage imageCoverage(const QImage& seen, const QRect& area, ReticlePoint mustShowReticle,
+                            ImagePoint mustShowImage)
+{
+    ImageCoverage found;
+    for (int y = 0; y < area.height(); ++y) {
+        for (int x = 0; x < area.width(); ++x) {
+            const QPoint onScreen = area.topLeft() + QPoint(x, y);
+            const bool isImage = !differsFrom(seen.pixel(x, y), kFullScreenColour);
+            if (mustShowReticle(onScreen) && isImage) {
+                found.covered += QRect(onScreen, QSize(1, 1));
+            } else if (mustShowImage(onScreen) && !isImage) {
+                found.notImage += QRect(onScreen, QSize(1, 1));
+            }
+        }
+    }
+    return found;
+}
+
+} // namespace
+
 /// The camera program: a full-screen window of one colour, shown by a
 /// program of its own (tests/x11_desktops/full_screen_image.cpp).
 class FullScreenImage
@@ -822,19 +856,11 @@ TEST_F(DesktopTest, AKeptAboveTransparentReticleStaysOverAFocusedFullScreenWindo
             if (seen.isNull()) {
                 return false;
             }
-            covered = QRegion();
-            notImage = QRegion();
-            for (int y = 0; y < area.height(); ++y) {
-                for (int x = 0; x < area.width(); ++x) {
-                    const QPoint onScreen = area.topLeft() + QPoint(x, y);
-                    const bool isImage = !differsFrom(seen.pixel(x, y), kFullScreenColour);
-                    if (elements.contains(onScreen) && isImage) {
-                        covered += QRect(onScreen, QSize(1, 1));
-                    } else if (!elements.contains(onScreen) && !isImage) {
-                        notImage += QRect(onScreen, QSize(1, 1));
-                    }
-                }
-            }
+            const ImageCoverage found = imageCoverage(
+                seen, area, [&](QPoint p) { return elements.contains(p); },
+                [&](QPoint p) { return !elements.contains(p); });
+            covered = found.covered;
+            notImage = found.notImage;
             return covered.isEmpty() && notImage.isEmpty();
         },
         kSettleWait, std::chrono::milliseconds(100));
@@ -909,21 +935,14 @@ TEST_F(DesktopTest, AReticleTheCompositorKeepsOnTopStaysOverAFocusedFullScreenWi
                 if (seen.isNull()) {
                     return false;
                 }
-                covered = QRegion();
-                notImage = QRegion();
-                for (int y = 0; y < area.height(); ++y) {
-                    for (int x = 0; x < area.width(); ++x) {
-                        const QPoint onScreen = area.topLeft() + QPoint(x, y);
-                        const bool isImage = !differsFrom(seen.pixel(x, y), kFullScreenColour);
-                        if (reticle.contains(onScreen) && isImage) {
-                            covered += QRect(onScreen, QSize(1, 1));
-                        } else if (wanted && client.contains(onScreen) &&
-                                   !reticle.contains(onScreen) && !mainWindow->contains(onScreen) &&
-                                   !isImage) {
-                            notImage += QRect(onScreen, QSize(1, 1));
-                        }
-                    }
-                }
+                const ImageCoverage found = imageCoverage(
+                    seen, area, [&](QPoint p) { return reticle.contains(p); },
+                    [&](QPoint p) {
+                        return wanted && client.contains(p) && !reticle.contains(p) &&
+                               !mainWindow->contains(p);
+                    });
+                covered = found.covered;
+                notImage = found.notImage;
                 return covered.isEmpty() && notImage.isEmpty();
             },
             kSettleWait, std::chrono::milliseconds(100));
