@@ -1,11 +1,10 @@
 #!/usr/bin/python3
 """The desktop sessions' table (sessions.json beside this file), read and
-checked in one place: the session starter, install-deps.sh and the table's
-test take it from here. README.md beside it says what each field means.
+checked in one place: the session (session.py), install-deps.sh and the
+table's test take it from here. README.md beside it says what each field means.
 
     sessions.py check [TABLE]             every session as its readers expect
     sessions.py names [TABLE]             the sessions' names, one a line
-    sessions.py row NAME                  the session's fields, one a tab (bash)
     sessions.py packages SUITE RELEASE    the packages of suite "test" or "all"
                                           on Debian RELEASE (every session's
                                           where RELEASE is one it does not know)
@@ -161,22 +160,13 @@ def packages(suite, release, path=TABLE):
 
 
 def main(argv):
-    usage = ("usage: sessions.py check [TABLE] | names [TABLE] | row NAME"
-             " | packages test|all RELEASE")
+    usage = "usage: sessions.py check [TABLE] | names [TABLE] | packages test|all RELEASE"
     try:
         if len(argv) in (1, 2) and argv[0] == "check":
             sessions = load(*argv[1:])
             print(f"{len(sessions)} desktop sessions, each as its readers expect")
         elif len(argv) in (1, 2) and argv[0] == "names":
             print("\n".join(s.name for s in load(*argv[1:])))
-        elif len(argv) == 2 and argv[0] == "row":
-            s = find(argv[1])
-            if s is None:
-                return 3
-            yes = {True: "yes", False: "no"}
-            print("\t".join([s.display, yes[s.bus], yes[s.composites], s.pixels, s.pointer,
-                             yes[s.maximises], " ".join(s.releases), " ".join(s.packages),
-                             s.start, s.then or "-"]))
         elif len(argv) == 3 and argv[0] == "packages" and argv[1] in ("test", "all"):
             print("\n".join(packages(argv[1], argv[2])))
         else:

@@ -14,6 +14,7 @@
 #include "regions.h"
 #include "reticle_driver.h"
 #include "screenshot.h"
+#include "session_facts.h"
 #include "test_window.h"
 #include "wait.h"
 #include "window_query.h"
@@ -104,23 +105,14 @@ std::string designName(const ::testing::TestParamInfo<MenuDesign>& info)
 /// The desktop the session runs (scripts/x11-session.sh --wm).
 std::string desktop()
 {
-    const char* name = std::getenv("ZENTARO_TEST_DESKTOP");
-    return name != nullptr ? name : "";
-}
-
-/// One fact of the desktop's row in scripts/desktops/sessions, which the
-/// session passes on as ZENTARO_TEST_<COLUMN>.
-std::string sessionFact(const char* variable)
-{
-    const char* value = std::getenv(variable);
-    return value != nullptr ? value : "";
+    return sessionFacts().desktop;
 }
 
 /// Where what the screen shows can be read: "root" (the X root window),
 /// "grim" (a wlroots compositor's output) or "none" (rootless XWayland).
 std::string pixelSource()
 {
-    return sessionFact("ZENTARO_TEST_PIXELS");
+    return sessionFacts().pixels;
 }
 
 /// How a drag reaches the window manager's move: "xtest", "mutter"
@@ -128,14 +120,14 @@ std::string pixelSource()
 /// "none" (KWin under Wayland takes no XTest input into its move).
 std::string pointerSource()
 {
-    return sessionFact("ZENTARO_TEST_POINTER");
+    return sessionFacts().pointer;
 }
 
 /// Whether the window manager maximises the program's windows (sway has no
 /// maximised state for a floating window).
 bool windowManagerMaximises()
 {
-    return sessionFact("ZENTARO_TEST_MAXIMISES") != "no";
+    return sessionFacts().maximises;
 }
 
 /// Whether the session's compositor keeps the program's windows always on
@@ -144,7 +136,7 @@ bool windowManagerMaximises()
 /// learns nothing of it.
 bool compositorKeepsTheProgramOnTop()
 {
-    return sessionFact("ZENTARO_TEST_ABOVE_BY_RULE") == "yes";
+    return sessionFacts().aboveByRule;
 }
 
 /// Whether the session is a Wayland one: the compositor, not XWayland,
