@@ -704,6 +704,25 @@ ImageCoverage imageCoverage(const QImage& seen, const QRect& area, ReticlePoint 
     return found;
 }
 
+/// Waits until the screen's `area`, as `grab` reads it, shows the reticle
+/// and the image where they must show (imageCoverage); `wrong` receives what
+/// was last not so.
+template <typename Grab, typename ReticlePoint, typename ImagePoint>
+bool waitForImageCoverage(Grab grab, const QRect& area, ReticlePoint mustShowReticle,
+                          ImagePoint mustShowImage, ImageCoverage& wrong)
+{
+    return waitUntil(
+        [&] {
+            const QImage seen = grab();
+            if (seen.isNull()) {
+                return false;
+            }
+            wrong = imageCoverage(seen, area, mustShowReticle, mustShowImage);
+            return wrong.covered.isEmpty() && wrong.notImage.isEmpty();
+        },
+        kSettleWait, std::chrono::milliseconds(100));
+}
+
 } // namespace
 
 /// The camera program: a full-screen window of one colour, shown by a
@@ -840,26 +859,14 @@ TEST_F(DesktopTest, AKeptAboveTransparentReticleStaysOverAFocusedFullScreenWindo
                            .adjusted(-kOutsideBandPixels, -kOutsideBandPixels, kOutsideBandPixels,
                                      kOutsideBandPixels)
                            .intersected(screen);
-    QRegion covered;
-    QRegion notImage;
-    const bool shown = waitUntil(
-        [&] {
-            const QImage seen = grabScreen(x_, area);
-            if (seen.isNull()) {
-                return false;
-            }
-            const ImageCoverage found = imageCoverage(
-                seen, area, [&](QPoint p) { return elements.contains(p); },
-                [&](QPoint p) { return !elements.contains(p); });
-            covered = found.covered;
-            notImage = found.notImage;
-            return covered.isEmpty() && notImage.isEmpty();
-        },
-        kSettleWait, std::chrono::milliseconds(100));
+    ImageCoverage wrong;
+    const bool shown = waitForImageCoverage([&] { return grabScreen(x_, area); }, area,
+                                            [&](QPoint p) { return elements.contains(p); },
+                                            [&](QPoint p) { return !elements.contains(p); }, wrong);
     EXPECT_TRUE(shown) << "on " << desktop() << ", over the focused full-screen window: "
-                       << describeBounds(covered.translated(-origin))
+                       << describeBounds(wrong.covered.translated(-origin))
                        << " of the elements covered, "
-                       << describeBounds(notImage.translated(-origin))
+                       << describeBounds(wrong.notImage.translated(-origin))
                        << " around them not the image (client coordinates); the X server has "
                        << describeWindowsAt(x_, area.topLeft()) << " at the band's corner";
 
@@ -919,30 +926,20 @@ TEST_F(DesktopTest, AReticleTheCompositorKeepsOnTopStaysOverAFocusedFullScreenWi
             wanted
                 ? driver_->geometry().transparentRegion(client.size()).translated(client.topLeft())
                 : QRegion(client);
-        QRegion covered;
-        QRegion notImage;
-        const bool shown = waitUntil(
-            [&] {
-                const QImage seen = grabShownScreen(x_, area);
-                if (seen.isNull()) {
-                    return false;
-                }
-                const ImageCoverage found = imageCoverage(
-                    seen, area, [&](QPoint p) { return reticle.contains(p); },
-                    [&](QPoint p) {
-                        return wanted && client.contains(p) && !reticle.contains(p) &&
-                               !mainWindow->contains(p);
-                    });
-                covered = found.covered;
-                notImage = found.notImage;
-                return covered.isEmpty() && notImage.isEmpty();
-            },
-            kSettleWait, std::chrono::milliseconds(100));
+        ImageCoverage wrong;
+        const bool shown = waitForImageCoverage([&] { return grabShownScreen(x_, area); }, area,
+                                                [&](QPoint p) { return reticle.contains(p); },
+                                                [&](QPoint p) {
+                                                    return wanted && client.contains(p) &&
+                                                           !reticle.contains(p) &&
+                                                           !mainWindow->contains(p);
+                                                },
+                                                wrong);
         EXPECT_TRUE(shown) << "on " << desktop() << ", " << state
                            << " over the focused full-screen window: "
-                           << describeBounds(covered.translated(-client.topLeft()))
+                           << describeBounds(wrong.covered.translated(-client.topLeft()))
                            << " of the reticle covered, "
-                           << describeBounds(notImage.translated(-client.topLeft()))
+                           << describeBounds(wrong.notImage.translated(-client.topLeft()))
                            << " of the client area beside the elements not the image (client "
                               "coordinates); the main window with its shadow at "
                            << toString(std::optional(mainWindow->topLeft())) << ", "
