@@ -48,18 +48,42 @@ esac
 # (scripts/check-format.sh names the same one).
 clang_format=clang-format-19
 
-# The desktop sessions' packages (scripts/desktops/sessions): those of the
-# sessions `make test` runs (suite "test"), or with --desktops of them all,
-# as far as the release packages them (on a release this script does not
-# know, every session's).
+# The desktop sessions' packages (scripts/desktops/sessions.json, through
+# its reader): those of the sessions `make test` runs (suite "test"), or with
+# --desktops of them all, as far as the release packages them (on a release
+# this script does not know, every session's).
 desktop_packages()
 {
-    local suite=$1
-    awk -F'|' -v suite="$suite" -v release="$codename" -v known="$known_release" '!/^#/ && NF {
-        for (i = 1; i <= NF; i++) gsub(/^ +| +$/, "", $i)
-        if ((suite == "all" || $8 == suite) && (!known || (" " $9 " ") ~ (" " release " "))) print $10
-    }' "$(dirname "$0")/desktops/sessions"
+    /usr/bin/python3 "$(dirname "$0")/desktops/sessions.py" packages "$1" "$codename"
 }
+
+# Runs a command as root: through sudo for another user.
+as_root()
+{
+    if [[ $(id -u) -eq 0 ]]; then
+        "$@"
+    elif command -v sudo >/dev/null; then
+        sudo "$@"
+    else
+        echo "$0: need root (or sudo) to run: $*" >&2
+        exit 1
+    fi
+}
+export DEBIAN_FRONTEND=noninteractive
+
+# The table's reader is Python, which a minimal Debian (debootstrap
+# --variant=minbase) lacks: it comes first.
+if [[ $mode != --run && -z $cross_arch && ! -x /usr/bin/python3 ]]; then
+    echo "Installing python3 to read the desktop sessions' table"
+    as_root apt-get update -qq
+    as_root apt-get install -y -qq --no-install-recommends python3
+fi
+session_packages=()
+if [[ $mode != --run && -z $cross_arch ]]; then
+    # shellcheck disable=SC2207 # the table's names hold no blanks
+    session_packages=($(desktop_packages test))
+    [[ $mode != --desktops ]] || session_packages+=($(desktop_packages all))
+fi
 
 # Building and running the program (make run).
 packages=(
@@ -83,7 +107,7 @@ if [[ $mode != --run ]]; then
         # that a window manager and a compositor run, dbus-daemon gives a
         # session its own bus
         python3-xlib dbus-daemon
-        $(desktop_packages test)
+        "${session_packages[@]}"
         # packaging checks; CPack finds the executables to give
         # dpkg-shlibdeps with `file`, which a minimal system lacks
         desktop-file-utils appstream dpkg-dev lintian file
@@ -92,10 +116,6 @@ if [[ $mode != --run ]]; then
         # leak checks (make valgrind)
         valgrind
     )
-fi
-if [[ $mode == --desktops ]]; then
-    # shellcheck disable=SC2207 # the table's names hold no blanks
-    packages+=($(desktop_packages all))
 fi
 if [[ -n $cross_arch ]]; then
     # The build's tools run here; what the program and its tests link is the
@@ -130,16 +150,10 @@ done
 [[ ${#missing[@]} -eq 0 ]] && exit 0
 
 echo "Installing missing packages: ${missing[*]}"
-sudo_cmd=()
-if [[ $(id -u) -ne 0 ]]; then
-    command -v sudo >/dev/null || { echo "Need root (or sudo) to install: ${missing[*]}" >&2; exit 1; }
-    sudo_cmd=(sudo)
-fi
-export DEBIAN_FRONTEND=noninteractive
 if [[ -n $cross_arch ]] && ! dpkg --print-foreign-architectures | grep -qx "$cross_arch"; then
-    "${sudo_cmd[@]}" dpkg --add-architecture "$cross_arch"
+    as_root dpkg --add-architecture "$cross_arch"
 fi
-"${sudo_cmd[@]}" apt-get update -qq
+as_root apt-get update -qq
 
 # Every name must have a candidate before anything is installed: a release
 # that names a package otherwise is told, not half set up.
@@ -157,4 +171,4 @@ if [[ ${#unavailable[@]} -gt 0 ]]; then
     fi
     exit 1
 fi
-"${sudo_cmd[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}"
+as_root apt-get install -y -qq --no-install-recommends "${missing[@]}"

@@ -3,7 +3,8 @@
 # (Xvfb with openbox, scripts/x11-session.sh) and uses it as a user would,
 # from outside: every window opened from the menu with the keyboard (Alt+Z
 # and the access letters, Alt+I), some reticles toggled with clicks on their
-# toggle labels and back, one closed with its close box and opened again,
+# toggle labels (where the design tables put them, tests/x11/design_point)
+# and back, one closed with its close box and opened again,
 # then "X". Fails on any memcheck error or definite leak that the
 # suppressions (tests/soak/valgrind.supp, the system libraries' own) do not
 # cover, and says how many leaked blocks have frames in the program's own
@@ -34,7 +35,8 @@ die()
 if [[ ${1:-} != --in-session ]]; then
     build=$(cd "${1:-build}" 2>/dev/null && pwd) || die "no build directory ${1:-build}"
     command -v valgrind >/dev/null || die "valgrind is missing (scripts/install-deps.sh)"
-    [[ -x $build/zentaro ]] || die "$build/zentaro is missing: build it first"
+    [[ -x $build/zentaro && -x $build/tests/x11/design_point ]] ||
+        die "$build/zentaro or $build/tests/x11/design_point is missing: build them first"
     if grep -q '^ZENTARO_SANITIZE:BOOL=ON' "$build/CMakeCache.txt" 2>/dev/null; then
         die "$build is a sanitized build; valgrind needs a plain one"
     fi
@@ -166,22 +168,15 @@ choose()
     wait_for "$kWindowTimeoutSeconds" "window $caption" window_shown "$caption"
 }
 
-# The toggle label's middle pixel in client coordinates, from the design: the
-# label is 97 x 17 pixels at the strip's left edge L, rows 16 to 32.
-toggle_label()
+# The middle pixel of element `name` (Label1: the toggle label, Label2: the
+# close label "X") in client coordinates of the design captioned `caption`,
+# from the design tables.
+element_centre()
 {
-    local strip_left=$1
-    echo "$((strip_left + 48)) 24"
+    "$build/tests/x11/design_point" "$1" "$2" || die "no element $2 in $1"
 }
 
-# The close label "X": 25 x 16 pixels from L + 72, rows 0 to 15.
-close_label()
-{
-    local strip_left=$1
-    echo "$((strip_left + 84)) 7"
-}
-
-# Clicks the element at client point "x y" of the window captioned `caption`.
+# Clicks client point "x y" of the window captioned `caption`.
 click_in()
 {
     local id
@@ -194,9 +189,10 @@ click_in()
 
 toggle()
 {
-    local caption=$1 strip_left=$2 to=$3 id
+    local caption=$1 to=$2 id point
     id=$(window_id "$caption")
-    click_in "$caption" "$(toggle_label "$strip_left")"
+    point=$(element_centre "$caption" Label1)
+    click_in "$caption" "$point"
     wait_for "$kWindowTimeoutSeconds" "$caption $to" "$to" "$id"
 }
 
@@ -223,21 +219,21 @@ xdotool key alt+i
 wait_for "$kWindowTimeoutSeconds" "the information window" window_shown "Info Zentaro 1.3"
 
 echo "valgrind-check: toggling"
-# Strip left L in pixels at 96 dpi (twips / 15) of each design.
-toggle StandardBianco 200 frameless
-toggle CroceRossa 192 frameless
-toggle Centratore 528 frameless
-toggle StandardRosso 432 frameless
-toggle CroceRossa 192 framed
+toggle StandardBianco frameless
+toggle CroceRossa frameless
+toggle Centratore frameless
+toggle StandardRosso frameless
+toggle CroceRossa framed
 
 echo "valgrind-check: closing one window with its close box and opening it again"
 wmctrl -i -c "$(window_id Punto)"
 wait_for "$kWindowTimeoutSeconds" "Punto closed" window_gone Punto
 choose Punto p
-toggle Punto 200 frameless
+toggle Punto frameless
 
 echo "valgrind-check: \"X\""
-click_in Centratore "$(close_label 528)"
+close_point=$(element_centre Centratore Label2)
+click_in Centratore "$close_point"
 
 deadline=$((SECONDS + kExitTimeoutSeconds))
 while kill -0 "$program" 2>/dev/null; do

@@ -6,6 +6,7 @@
 #include "shell/banner_picture.h"
 #include "shell/banner_window.h"
 #include "shell/client_area.h"
+#include "shell/menu_table.h"
 #include "shell/window_registry.h"
 
 #include <QAction>
@@ -20,49 +21,35 @@ namespace {
 
 using platform::toQString;
 
-/// A menu item: its name, its caption ("&" before the access letter), the
-/// window it opens, and its handler.
-struct MenuItem
+/// Each menu item's handler, in the order of kMenuEntries.
+struct MenuHandler
 {
     std::string_view name;
-    std::string_view caption;
-    std::string_view windowName;
     void (MainWindow::*handler)();
 };
 
-// The reticle menu's items. "&Griglia" opens the grid, whose window is
-// captioned "StandardRosso"; the name mnuSatndardRossoFine is spelled as the
-// item has always been named.
-constexpr MenuItem kStandardBiancoItem{"mnuStandardBianco", "&StandardBianco", "Form3",
-                                       &MainWindow::mnuStandardBianco_Click};
-constexpr MenuItem kGrigliaItem{"mnuGriglia", "&Griglia", "Form2", &MainWindow::mnuGriglia_Click};
-constexpr MenuItem kSatndardRossoFineItem{"mnuSatndardRossoFine", "&StandardRossoFine", "Form4",
-                                          &MainWindow::mnuSatndardRossoFine_Click};
-constexpr MenuItem kCroceRossaItem{"mnuCroceRossa", "&CroceRossa", "Form5",
-                                   &MainWindow::mnuCroceRossa_Click};
-constexpr MenuItem kCroceRossaMicrometricaItem{"mnuCroceRossaMicrometrica",
-                                               "&CroceRossaMicrometrica", "Form6",
-                                               &MainWindow::mnuCroceRossaMicrometrica_Click};
-constexpr MenuItem kCampoCCDItem{"mnuCampoCCD", "&CampoCCD", "Form7",
-                                 &MainWindow::mnuCampoCCD_Click};
-constexpr MenuItem kPuntoItem{"mnuPunto", "&Punto", "Form8", &MainWindow::mnuPunto_Click};
-constexpr MenuItem kCentratoreItem{"mnuCentratore", "&Centratore", "Form10",
-                                   &MainWindow::mnuCentratore_Click};
+constexpr std::array<MenuHandler, kMenuEntries.size()> kHandlers{{
+    {"mnuStandardBianco", &MainWindow::mnuStandardBianco_Click},
+    {"mnuGriglia", &MainWindow::mnuGriglia_Click},
+    {"mnuSatndardRossoFine", &MainWindow::mnuSatndardRossoFine_Click},
+    {"mnuCroceRossa", &MainWindow::mnuCroceRossa_Click},
+    {"mnuCroceRossaMicrometrica", &MainWindow::mnuCroceRossaMicrometrica_Click},
+    {"mnuCampoCCD", &MainWindow::mnuCampoCCD_Click},
+    {"mnuPunto", &MainWindow::mnuPunto_Click},
+    {"mnuCentratore", &MainWindow::mnuCentratore_Click},
+    {"mnuInfo", &MainWindow::mnuInfo_Click},
+}};
 
-// The reticle menu, in menu order.
-constexpr std::array<MenuItem, 8> kReticleItems = {
-    kStandardBiancoItem,
-    kGrigliaItem,
-    kSatndardRossoFineItem,
-    kCroceRossaItem,
-    kCroceRossaMicrometricaItem,
-    kCampoCCDItem,
-    kPuntoItem,
-    kCentratoreItem,
-};
-
-// A command directly on the menu bar, without a drop-down.
-constexpr MenuItem kInfoItem{"mnuInfo", "&Info", "Form9", &MainWindow::mnuInfo_Click};
+constexpr bool handlersFollowTheMenu()
+{
+    for (std::size_t i = 0; i < kMenuEntries.size(); ++i) {
+        if (kHandlers[i].name != kMenuEntries[i].name) {
+            return false;
+        }
+    }
+    return true;
+}
+static_assert(handlersFollowTheMenu(), "one handler per menu item, in the menu's order");
 
 constexpr std::string_view kMenuName = "mnuZentaro";
 constexpr std::string_view kMenuCaption = "&Zentaro";
@@ -121,15 +108,16 @@ void MainWindow::createClientArea()
 
 void MainWindow::createActions()
 {
-    for (const MenuItem& item : kReticleItems) {
-        auto* action = new QAction(toQString(item.caption), this);
-        action->setObjectName(toQString(item.name));
-        connect(action, &QAction::triggered, this, item.handler);
-        reticleActions_.append(action);
+    for (std::size_t i = 0; i < kMenuEntries.size(); ++i) {
+        auto* action = new QAction(toQString(kMenuEntries[i].caption), this);
+        action->setObjectName(toQString(kMenuEntries[i].name));
+        connect(action, &QAction::triggered, this, kHandlers[i].handler);
+        if (i < kReticleMenu.size()) {
+            reticleActions_.append(action);
+        } else {
+            infoAction_ = action;
+        }
     }
-    infoAction_ = new QAction(toQString(kInfoItem.caption), this);
-    infoAction_->setObjectName(toQString(kInfoItem.name));
-    connect(infoAction_, &QAction::triggered, this, kInfoItem.handler);
 }
 
 void MainWindow::createMenus()
@@ -167,39 +155,39 @@ void MainWindow::updateWindowMenu()
 
 void MainWindow::mnuStandardBianco_Click()
 {
-    registry_.show(kStandardBiancoItem.windowName);
+    registry_.show(windowOpenedBy("mnuStandardBianco"));
 }
 void MainWindow::mnuGriglia_Click()
 {
-    registry_.show(kGrigliaItem.windowName);
+    registry_.show(windowOpenedBy("mnuGriglia"));
 }
 void MainWindow::mnuSatndardRossoFine_Click()
 {
-    registry_.show(kSatndardRossoFineItem.windowName);
+    registry_.show(windowOpenedBy("mnuSatndardRossoFine"));
 }
 void MainWindow::mnuCroceRossa_Click()
 {
-    registry_.show(kCroceRossaItem.windowName);
+    registry_.show(windowOpenedBy("mnuCroceRossa"));
 }
 void MainWindow::mnuCroceRossaMicrometrica_Click()
 {
-    registry_.show(kCroceRossaMicrometricaItem.windowName);
+    registry_.show(windowOpenedBy("mnuCroceRossaMicrometrica"));
 }
 void MainWindow::mnuCampoCCD_Click()
 {
-    registry_.show(kCampoCCDItem.windowName);
+    registry_.show(windowOpenedBy("mnuCampoCCD"));
 }
 void MainWindow::mnuPunto_Click()
 {
-    registry_.show(kPuntoItem.windowName);
+    registry_.show(windowOpenedBy("mnuPunto"));
 }
 void MainWindow::mnuCentratore_Click()
 {
-    registry_.show(kCentratoreItem.windowName);
+    registry_.show(windowOpenedBy("mnuCentratore"));
 }
 void MainWindow::mnuInfo_Click()
 {
-    registry_.show(kInfoItem.windowName);
+    registry_.show(windowOpenedBy("mnuInfo"));
 }
 
 } // namespace zentaro::shell

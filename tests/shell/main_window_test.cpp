@@ -179,8 +179,8 @@ void MainWindowTest::menuBarHoldsTheReticleMenuAndInfo()
     QCOMPARE(reticleMenu().objectName(), QStringLiteral("mnuZentaro"));
     QCOMPARE(reticleMenu().title(), QStringLiteral("&Zentaro"));
     // "&Info" is a command on the bar itself, without a drop-down.
-    QCOMPARE(entries[1]->objectName(), QString::fromLatin1(kExpectedInfo.name));
-    QCOMPARE(entries[1]->text(), QString::fromLatin1(kExpectedInfo.caption));
+    QCOMPARE(entries[1]->objectName(), toQString(kInfoEntry.name));
+    QCOMPARE(entries[1]->text(), toQString(kInfoEntry.caption));
     QVERIFY(entries[1]->menu() == nullptr);
     // The access letters.
     QCOMPARE(QKeySequence::mnemonic(reticleMenu().title()), QKeySequence(Qt::ALT | Qt::Key_Z));
@@ -193,9 +193,9 @@ void MainWindowTest::reticleMenuItemsInOrder()
     const QList<QAction*> actions = reticleMenu().actions();
     QVERIFY(actions.size() >= 9);
     for (int i = 0; i < 8; ++i) {
-        const ExpectedItem& item = kExpectedItems[i];
-        QCOMPARE(actions[i]->objectName(), QString::fromLatin1(item.name));
-        QCOMPARE(actions[i]->text(), QString::fromLatin1(item.caption));
+        const MenuEntry& item = kReticleMenu[static_cast<std::size_t>(i)];
+        QCOMPARE(actions[i]->objectName(), toQString(item.name));
+        QCOMPARE(actions[i]->text(), toQString(item.caption));
         QVERIFY(!actions[i]->isCheckable());
     }
     QVERIFY(actions[8]->isSeparator());

@@ -1,8 +1,11 @@
 // Helpers shared by the shell's widget tests.
 #pragma once
 
+#include "designs/design.h"
+#include "designs/designs.h"
 #include "shell/application.h"
 #include "shell/main_window.h"
+#include "shell/menu_table.h"
 
 #include <QAction>
 #include <QApplication>
@@ -11,8 +14,14 @@
 #include <QWidget>
 
 #include <memory>
+#include <string_view>
 
 namespace shell_test {
+
+inline QString toQString(std::string_view text)
+{
+    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+}
 
 /// The visible top-level windows, menus and other popups left out.
 inline QWidgetList visibleWindows()
@@ -27,9 +36,9 @@ inline QWidgetList visibleWindows()
 }
 
 /// The action named `name` of the main window's menu bar or reticle menu.
-inline QAction* menuAction(const zentaro::shell::MainWindow& window, const char* name)
+inline QAction* menuAction(const zentaro::shell::MainWindow& window, std::string_view name)
 {
-    return window.findChild<QAction*>(QString::fromLatin1(name));
+    return window.findChild<QAction*>(toQString(name));
 }
 
 /// The reticle menu's window list, rebuilt as when it drops down: the
@@ -48,26 +57,23 @@ inline QList<QAction*> windowList(QMenu& menu)
     return entries;
 }
 
-/// One menu item of the table every test holds the menu against.
-struct ExpectedItem
+using zentaro::shell::kInfoEntry;
+using zentaro::shell::kMenuEntries;
+using zentaro::shell::kReticleMenu;
+using zentaro::shell::MenuEntry;
+
+/// The information window's caption.
+inline constexpr std::string_view kInfoWindowCaption = "Info Zentaro 1.3";
+
+/// The caption of the window that `entry` opens: its design's, or the
+/// information window's.
+inline QString windowCaption(const MenuEntry& entry)
 {
-    const char* name;
-    const char* caption;
-    const char* windowName;
-    const char* windowCaption;
-};
-
-inline constexpr ExpectedItem kExpectedItems[] = {
-    {"mnuStandardBianco", "&StandardBianco", "Form3", "StandardBianco"},
-    {"mnuGriglia", "&Griglia", "Form2", "StandardRosso"},
-    {"mnuSatndardRossoFine", "&StandardRossoFine", "Form4", "StandardRossoFine"},
-    {"mnuCroceRossa", "&CroceRossa", "Form5", "CroceRossa"},
-    {"mnuCroceRossaMicrometrica", "&CroceRossaMicrometrica", "Form6", "CroceRossaMicrometrica"},
-    {"mnuCampoCCD", "&CampoCCD", "Form7", "CampoCCD"},
-    {"mnuPunto", "&Punto", "Form8", "Punto"},
-    {"mnuCentratore", "&Centratore", "Form10", "Centratore"},
-};
-
-inline constexpr ExpectedItem kExpectedInfo = {"mnuInfo", "&Info", "Form9", "Info Zentaro 1.3"};
+    if (entry.name == kInfoEntry.name) {
+        return toQString(kInfoWindowCaption);
+    }
+    const zentaro::ReticleDesign* design = zentaro::designs::findByWindowName(entry.windowName);
+    return design != nullptr ? toQString(design->caption) : QString();
+}
 
 } // namespace shell_test

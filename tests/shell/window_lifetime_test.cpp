@@ -45,7 +45,7 @@ private slots:
 
 private:
     MainWindow& window() const { return *app_->mainWindow(); }
-    QWidget* choose(const char* itemName) const;
+    QWidget* choose(std::string_view itemName) const;
     ReticleWindow* reticle(const char* windowName) const
     {
         return qobject_cast<ReticleWindow*>(app_->windows().find(windowName));
@@ -68,19 +68,19 @@ void WindowLifetimeTest::cleanup()
     QCOMPARE(visibleWindows(), QWidgetList{});
 }
 
-QWidget* WindowLifetimeTest::choose(const char* itemName) const
+QWidget* WindowLifetimeTest::choose(std::string_view itemName) const
 {
     QAction* action = menuAction(window(), itemName);
     if (action == nullptr) {
         return nullptr;
     }
     action->trigger();
-    for (const ExpectedItem& item : kExpectedItems) {
-        if (qstrcmp(item.name, itemName) == 0) {
+    for (const MenuEntry& item : kMenuEntries) {
+        if (item.name == itemName) {
             return app_->windows().find(item.windowName);
         }
     }
-    return app_->windows().find(kExpectedInfo.windowName);
+    return nullptr;
 }
 
 int WindowLifetimeTest::runEventLoopUntilItEnds()
@@ -97,11 +97,10 @@ void WindowLifetimeTest::eachItemOpensItsWindow_data()
     QTest::addColumn<QString>("item");
     QTest::addColumn<QString>("windowName");
     QTest::addColumn<QString>("caption");
-    for (const ExpectedItem& item : kExpectedItems) {
-        QTest::newRow(item.name) << item.name << item.windowName << item.windowCaption;
+    for (const MenuEntry& item : kMenuEntries) {
+        QTest::newRow(std::string(item.name).c_str())
+            << toQString(item.name) << toQString(item.windowName) << windowCaption(item);
     }
-    QTest::newRow(kExpectedInfo.name)
-        << kExpectedInfo.name << kExpectedInfo.windowName << kExpectedInfo.windowCaption;
 }
 
 void WindowLifetimeTest::eachItemOpensItsWindow()
@@ -193,10 +192,9 @@ void WindowLifetimeTest::aClosedWindowComesBackLoadedAnew()
 
 void WindowLifetimeTest::everyChoiceGivesNineTopLevelWindows()
 {
-    for (const ExpectedItem& item : kExpectedItems) {
+    for (const MenuEntry& item : kMenuEntries) {
         QVERIFY(choose(item.name) != nullptr);
     }
-    QVERIFY(choose(kExpectedInfo.name) != nullptr);
 
     QWidgetList others = visibleWindows();
     others.removeAll(&window());

@@ -1,5 +1,6 @@
 #include "openbox_config.h"
 
+#include "session_facts.h"
 #include "window_manager.h"
 #include "window_query.h"
 
@@ -17,7 +18,8 @@ constexpr const char* kSystemConfig = "/etc/xdg/openbox/rc.xml";
 
 bool configureOpenboxForSoak(x11test::XConnection& x, std::string& error)
 {
-    const QString configHome = qEnvironmentVariable("ZENTARO_TEST_WM_CONFIG_HOME");
+    const QString configHome =
+        QString::fromStdString(x11test::sessionFacts().windowManagerConfigHome);
     if (configHome.isEmpty() || !x11test::windowManagerRunning(x)) {
         return true;
     }

@@ -9,6 +9,7 @@
 #include "reticle/reticle_window.h"
 #include "shell/application.h"
 #include "shell/main_window.h"
+#include "shell/menu_table.h"
 
 #include <QAction>
 #include <QApplication>
@@ -25,26 +26,11 @@ namespace zentaro::soak {
 
 namespace {
 
-struct MenuItem
-{
-    const char* action;
-    std::string_view window;
-};
-
 /// The main window's nine menu items, in menu order, and the windows they open.
-constexpr std::array<MenuItem, 9> kMenuItems{{
-    {"mnuStandardBianco", "Form3"},
-    {"mnuGriglia", "Form2"},
-    {"mnuSatndardRossoFine", "Form4"},
-    {"mnuCroceRossa", "Form5"},
-    {"mnuCroceRossaMicrometrica", "Form6"},
-    {"mnuCampoCCD", "Form7"},
-    {"mnuPunto", "Form8"},
-    {"mnuCentratore", "Form10"},
-    {"mnuInfo", "Form9"},
-}};
+using shell::kMenuEntries;
+using shell::MenuEntry;
 
-constexpr int kReticleCount = 8;
+constexpr int kReticleCount = static_cast<int>(shell::kReticleMenu.size());
 
 /// A real drag: the first motion after the press, then the travel in equal
 /// steps, each one followed by the window before the next (pixels).
@@ -241,14 +227,14 @@ std::vector<Step> SoakSession::cycle(int index)
 std::vector<Step> SoakSession::openAll()
 {
     std::vector<Step> steps;
-    for (std::size_t i = 0; i < kMenuItems.size(); ++i) {
-        const MenuItem item = kMenuItems[i];
-        steps.push_back({std::string("open ") + item.action, [this, item] {
+    for (std::size_t i = 0; i < kMenuEntries.size(); ++i) {
+        const MenuEntry item = kMenuEntries[i];
+        steps.push_back({"open " + std::string(item.name), [this, item] {
                              const shell::MainWindow* main = app_.mainWindow();
+                             const QString name = QString::fromUtf8(
+                                 item.name.data(), static_cast<qsizetype>(item.name.size()));
                              auto* action =
-                                 main != nullptr
-                                     ? main->findChild<QAction*>(QString::fromLatin1(item.action))
-                                     : nullptr;
+                                 main != nullptr ? main->findChild<QAction*>(name) : nullptr;
                              if (action == nullptr) {
                                  return StepResult::failed("no such menu action");
                              }
@@ -259,10 +245,10 @@ std::vector<Step> SoakSession::openAll()
     }
     steps.push_back({"nine windows shown, reticles windowed", [this] {
                          openedXWindows_.clear();
-                         for (int i = 0; i < static_cast<int>(kMenuItems.size()); ++i) {
+                         for (int i = 0; i < static_cast<int>(kMenuEntries.size()); ++i) {
                              QWidget* window = menuWindow(i);
                              if (window == nullptr) {
-                                 return StepResult::failed(std::string(kMenuItems[i].window) +
+                                 return StepResult::failed(std::string(kMenuEntries[i].windowName) +
                                                            " did not open");
                              }
                              if (!window->windowHandle() || !window->windowHandle()->isExposed() ||
@@ -286,8 +272,8 @@ std::vector<Step> SoakSession::openAll()
 std::vector<Step> SoakSession::closeAll()
 {
     std::vector<Step> steps;
-    for (int i = 0; i < static_cast<int>(kMenuItems.size()); ++i) {
-        steps.push_back({"close " + std::string(kMenuItems[i].window), [this, i] {
+    for (int i = 0; i < static_cast<int>(kMenuEntries.size()); ++i) {
+        steps.push_back({"close " + std::string(kMenuEntries[i].windowName), [this, i] {
                              QWidget* window = menuWindow(i);
                              if (window == nullptr) {
                                  return StepResult::failed("not open");
@@ -299,9 +285,9 @@ std::vector<Step> SoakSession::closeAll()
                          }});
     }
     steps.push_back({"nine windows gone", [this] {
-                         for (int i = 0; i < static_cast<int>(kMenuItems.size()); ++i) {
+                         for (int i = 0; i < static_cast<int>(kMenuEntries.size()); ++i) {
                              if (menuWindow(i) != nullptr) {
-                                 return StepResult::wait(std::string(kMenuItems[i].window) +
+                                 return StepResult::wait(std::string(kMenuEntries[i].windowName) +
                                                          " still open");
                              }
                          }
@@ -608,10 +594,10 @@ std::vector<Step> SoakSession::ending()
                          if (app_.mainWindow() != nullptr || x11test::windowExists(x_, *mainId)) {
                              return StepResult::wait("the main window is still there");
                          }
-                         for (int i = 0; i < static_cast<int>(kMenuItems.size()); ++i) {
+                         for (int i = 0; i < static_cast<int>(kMenuEntries.size()); ++i) {
                              const QWidget* window = menuWindow(i);
                              if (window == nullptr || !x11test::isViewable(x_, window->winId())) {
-                                 return StepResult::failed(std::string(kMenuItems[i].window) +
+                                 return StepResult::failed(std::string(kMenuEntries[i].windowName) +
                                                            " went with the main window");
                              }
                          }
@@ -651,7 +637,7 @@ std::vector<Step> SoakSession::ending()
 
 QWidget* SoakSession::menuWindow(int item) const
 {
-    return app_.windows().find(kMenuItems[static_cast<std::size_t>(item)].window);
+    return app_.windows().find(kMenuEntries[static_cast<std::size_t>(item)].windowName);
 }
 
 ReticleWindow* SoakSession::reticle(int index) const

@@ -9,6 +9,7 @@
 #include "quick_click.h"
 #include "reticle_driver.h"
 #include "reticle_host_process.h"
+#include "session_facts.h"
 #include "temporary_directory.h"
 #include "wait.h"
 #include "window_query.h"
@@ -269,10 +270,8 @@ TEST_P(ArrowKeyTest, ArrowKeysMoveTheFocusedWindowAndOtherKeysDoNothing)
     // Keys faster than the window manager places the window: every step
     // counts. The window manager is held still (stopped) until the program
     // has handled them all, which its answer to a ping shows.
-    const char* windowManager = std::getenv("ZENTARO_TEST_WM_PID");
-    const pid_t stopped = windowManagerRunning(x_) && windowManager != nullptr
-                              ? static_cast<pid_t>(std::atol(windowManager))
-                              : 0;
+    const std::optional<pid_t> windowManager = sessionFacts().windowManagerPid;
+    const pid_t stopped = windowManagerRunning(x_) && windowManager ? *windowManager : 0;
     if (stopped > 0) {
         ASSERT_EQ(kill(stopped, SIGSTOP), 0);
     }

@@ -9,6 +9,7 @@
 #include "regions.h"
 #include "reticle_driver.h"
 #include "reticle_host_process.h"
+#include "session_facts.h"
 #include "wait.h"
 #include "window_query.h"
 #include "x_connection.h"
@@ -50,8 +51,7 @@ constexpr QPoint kStayingOrigin(60, 80);
 /// of another size.
 bool windowManagerKeepsWindowsOnTheScreen()
 {
-    const char* desktop = std::getenv("ZENTARO_TEST_DESKTOP");
-    const std::string name = desktop != nullptr ? desktop : "";
+    const std::string name = sessionFacts().desktop;
     return name == "openbox" || name == "none";
 }
 
@@ -124,8 +124,7 @@ class MonitorTest : public ::testing::TestWithParam<MonitorCase>
 protected:
     void SetUp() override
     {
-        const char* server = std::getenv("ZENTARO_TEST_SERVER");
-        if (server == nullptr || std::string(server) != "xvnc") {
+        if (sessionFacts().server != "xvnc") {
             GTEST_SKIP() << "the X server's screen cannot change (run under Xvnc)";
         }
         restoreScreen();

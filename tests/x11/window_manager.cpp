@@ -1,6 +1,7 @@
 #include "window_manager.h"
 
 #include "child_process.h"
+#include "session_facts.h"
 #include "test_window.h"
 #include "wait.h"
 #include "window_query.h"
@@ -16,9 +17,9 @@
 namespace zentaro::x11test {
 namespace {
 
-const char* pidFilePath()
+std::string pidFilePath()
 {
-    return std::getenv("ZENTARO_TEST_WM_PIDFILE");
+    return sessionFacts().windowManagerPidFile;
 }
 
 /// Whether `pid` is still running. Reaps it when it is our own child (a
@@ -63,8 +64,8 @@ bool managesANewWindow(XConnection& x)
 
 std::optional<pid_t> windowManagerPid()
 {
-    const char* path = pidFilePath();
-    if (path == nullptr) {
+    const std::string path = pidFilePath();
+    if (path.empty()) {
         return std::nullopt;
     }
     std::ifstream file(path);
@@ -88,13 +89,13 @@ bool stopWindowManager(XConnection& x)
 
 std::optional<pid_t> startWindowManager(XConnection& x)
 {
-    const char* path = pidFilePath();
-    const char* configHome = std::getenv("ZENTARO_TEST_WM_CONFIG_HOME");
-    if (path == nullptr || configHome == nullptr) {
+    const std::string path = pidFilePath();
+    const std::string configHome = sessionFacts().windowManagerConfigHome;
+    if (path.empty() || configHome.empty()) {
         return std::nullopt; // not inside scripts/x11-session.sh with a window manager
     }
-    ChildProcess openbox(ChildOptions{
-        {"openbox", "--sm-disable"}, {std::string("XDG_CONFIG_HOME=") + configHome}, {}, false});
+    ChildProcess openbox(
+        ChildOptions{{"openbox", "--sm-disable"}, {"XDG_CONFIG_HOME=" + configHome}, {}, false});
     const pid_t pid = openbox.pid();
     openbox.detach(); // the session stops it through the pid file
     std::ofstream(path) << pid << '\n';

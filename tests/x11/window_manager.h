@@ -1,6 +1,6 @@
 // Stopping and starting the session's window manager in the middle of a
 // test, for tests only. scripts/x11-session.sh starts openbox and names the
-// pid file (ZENTARO_TEST_WM_PIDFILE); a window manager started here is
+// pid file (the session facts' wm_pidfile); a window manager started here is
 // recorded there too, so the session stops it at the end.
 #pragma once
 

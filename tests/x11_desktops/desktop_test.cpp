@@ -14,6 +14,7 @@
 #include "regions.h"
 #include "reticle_driver.h"
 #include "screenshot.h"
+#include "session_facts.h"
 #include "test_window.h"
 #include "wait.h"
 #include "window_query.h"
@@ -21,6 +22,7 @@
 #include "zentaro_session.h"
 
 #include "designs/designs.h"
+#include "shell/menu_table.h"
 
 #include <gtest/gtest.h>
 
@@ -73,16 +75,22 @@ constexpr std::chrono::milliseconds kSettleWait{8000};
 /// always on top by a window rule instead, which its own check covers.
 constexpr const char* kNoAbove = "the window manager lists no _NET_WM_STATE_ABOVE on ";
 
-/// One reticle of the menu: its place on the menu and its window's name.
+/// One reticle of the menu: its place on the menu (shell/menu_table.h) and
+/// its window's name.
 struct MenuDesign
 {
     int index;
     std::string_view windowName;
 };
 
-constexpr MenuDesign kStandardRossoFine{2, "Form4"};
-constexpr MenuDesign kCroceRossa{3, "Form5"};
-constexpr MenuDesign kPunto{6, "Form8"};
+constexpr MenuDesign menuDesign(std::string_view windowName)
+{
+    return {zentaro::shell::reticleMenuIndex(windowName), windowName};
+}
+
+constexpr MenuDesign kStandardRossoFine = menuDesign("Form4");
+constexpr MenuDesign kCroceRossa = menuDesign("Form5");
+constexpr MenuDesign kPunto = menuDesign("Form8");
 
 void PrintTo(const MenuDesign& d, std::ostream* out)
 {
@@ -97,23 +105,14 @@ std::string designName(const ::testing::TestParamInfo<MenuDesign>& info)
 /// The desktop the session runs (scripts/x11-session.sh --wm).
 std::string desktop()
 {
-    const char* name = std::getenv("ZENTARO_TEST_DESKTOP");
-    return name != nullptr ? name : "";
-}
-
-/// One fact of the desktop's row in scripts/desktops/sessions, which the
-/// session passes on as ZENTARO_TEST_<COLUMN>.
-std::string sessionFact(const char* variable)
-{
-    const char* value = std::getenv(variable);
-    return value != nullptr ? value : "";
+    return sessionFacts().desktop;
 }
 
 /// Where what the screen shows can be read: "root" (the X root window),
 /// "grim" (a wlroots compositor's output) or "none" (rootless XWayland).
 std::string pixelSource()
 {
-    return sessionFact("ZENTARO_TEST_PIXELS");
+    return sessionFacts().pixels;
 }
 
 /// How a drag reaches the window manager's move: "xtest", "mutter"
@@ -121,14 +120,14 @@ std::string pixelSource()
 /// "none" (KWin under Wayland takes no XTest input into its move).
 std::string pointerSource()
 {
-    return sessionFact("ZENTARO_TEST_POINTER");
+    return sessionFacts().pointer;
 }
 
 /// Whether the window manager maximises the program's windows (sway has no
 /// maximised state for a floating window).
 bool windowManagerMaximises()
 {
-    return sessionFact("ZENTARO_TEST_MAXIMISES") != "no";
+    return sessionFacts().maximises;
 }
 
 /// Whether the session's compositor keeps the program's windows always on
@@ -137,7 +136,7 @@ bool windowManagerMaximises()
 /// learns nothing of it.
 bool compositorKeepsTheProgramOnTop()
 {
-    return sessionFact("ZENTARO_TEST_ABOVE_BY_RULE") == "yes";
+    return sessionFacts().aboveByRule;
 }
 
 /// Whether the session is a Wayland one: the compositor, not XWayland,
@@ -673,6 +672,59 @@ TEST_F(DesktopTest, AlwaysOnTopSurvivesBothToggles)
 /// program paints.
 constexpr QRgb kFullScreenColour = qRgb(128, 128, 128);
 
+namespace {
+
+/// Where the screen is not as a reticle over the full-screen image should
+/// be: points the reticle must show at that show the image (`covered`), and
+/// points the image must show at that show something else (`notImage`).
+struct ImageCoverage
+{
+    QRegion covered;
+    QRegion notImage;
+};
+
+/// Reads `seen`, the screen's `area` (root coordinates), point by point
+/// against `mustShowReticle` and `mustShowImage` (root coordinates).
+template <typename ReticlePoint, typename ImagePoint>
+ImageCoverage imageCoverage(const QImage& seen, const QRect& area, ReticlePoint mustShowReticle,
+                            ImagePoint mustShowImage)
+{
+    ImageCoverage found;
+    for (int y = 0; y < area.height(); ++y) {
+        for (int x = 0; x < area.width(); ++x) {
+            const QPoint onScreen = area.topLeft() + QPoint(x, y);
+            const bool isImage = !differsFrom(seen.pixel(x, y), kFullScreenColour);
+            if (mustShowReticle(onScreen) && isImage) {
+                found.covered += QRect(onScreen, QSize(1, 1));
+            } else if (mustShowImage(onScreen) && !isImage) {
+                found.notImage += QRect(onScreen, QSize(1, 1));
+            }
+        }
+    }
+    return found;
+}
+
+/// Waits until the screen's `area`, as `grab` reads it, shows the reticle
+/// and the image where they must show (imageCoverage); `wrong` receives what
+/// was last not so.
+template <typename Grab, typename ReticlePoint, typename ImagePoint>
+bool waitForImageCoverage(Grab grab, const QRect& area, ReticlePoint mustShowReticle,
+                          ImagePoint mustShowImage, ImageCoverage& wrong)
+{
+    return waitUntil(
+        [&] {
+            const QImage seen = grab();
+            if (seen.isNull()) {
+                return false;
+            }
+            wrong = imageCoverage(seen, area, mustShowReticle, mustShowImage);
+            return wrong.covered.isEmpty() && wrong.notImage.isEmpty();
+        },
+        kSettleWait, std::chrono::milliseconds(100));
+}
+
+} // namespace
+
 /// The camera program: a full-screen window of one colour, shown by a
 /// program of its own (tests/x11_desktops/full_screen_image.cpp).
 class FullScreenImage
@@ -807,34 +859,14 @@ TEST_F(DesktopTest, AKeptAboveTransparentReticleStaysOverAFocusedFullScreenWindo
                            .adjusted(-kOutsideBandPixels, -kOutsideBandPixels, kOutsideBandPixels,
                                      kOutsideBandPixels)
                            .intersected(screen);
-    QRegion covered;
-    QRegion notImage;
-    const bool shown = waitUntil(
-        [&] {
-            const QImage seen = grabScreen(x_, area);
-            if (seen.isNull()) {
-                return false;
-            }
-            covered = QRegion();
-            notImage = QRegion();
-            for (int y = 0; y < area.height(); ++y) {
-                for (int x = 0; x < area.width(); ++x) {
-                    const QPoint onScreen = area.topLeft() + QPoint(x, y);
-                    const bool isImage = !differsFrom(seen.pixel(x, y), kFullScreenColour);
-                    if (elements.contains(onScreen) && isImage) {
-                        covered += QRect(onScreen, QSize(1, 1));
-                    } else if (!elements.contains(onScreen) && !isImage) {
-                        notImage += QRect(onScreen, QSize(1, 1));
-                    }
-                }
-            }
-            return covered.isEmpty() && notImage.isEmpty();
-        },
-        kSettleWait, std::chrono::milliseconds(100));
+    ImageCoverage wrong;
+    const bool shown = waitForImageCoverage([&] { return grabScreen(x_, area); }, area,
+                                            [&](QPoint p) { return elements.contains(p); },
+                                            [&](QPoint p) { return !elements.contains(p); }, wrong);
     EXPECT_TRUE(shown) << "on " << desktop() << ", over the focused full-screen window: "
-                       << describeBounds(covered.translated(-origin))
+                       << describeBounds(wrong.covered.translated(-origin))
                        << " of the elements covered, "
-                       << describeBounds(notImage.translated(-origin))
+                       << describeBounds(wrong.notImage.translated(-origin))
                        << " around them not the image (client coordinates); the X server has "
                        << describeWindowsAt(x_, area.topLeft()) << " at the band's corner";
 
@@ -894,37 +926,20 @@ TEST_F(DesktopTest, AReticleTheCompositorKeepsOnTopStaysOverAFocusedFullScreenWi
             wanted
                 ? driver_->geometry().transparentRegion(client.size()).translated(client.topLeft())
                 : QRegion(client);
-        QRegion covered;
-        QRegion notImage;
-        const bool shown = waitUntil(
-            [&] {
-                const QImage seen = grabShownScreen(x_, area);
-                if (seen.isNull()) {
-                    return false;
-                }
-                covered = QRegion();
-                notImage = QRegion();
-                for (int y = 0; y < area.height(); ++y) {
-                    for (int x = 0; x < area.width(); ++x) {
-                        const QPoint onScreen = area.topLeft() + QPoint(x, y);
-                        const bool isImage = !differsFrom(seen.pixel(x, y), kFullScreenColour);
-                        if (reticle.contains(onScreen) && isImage) {
-                            covered += QRect(onScreen, QSize(1, 1));
-                        } else if (wanted && client.contains(onScreen) &&
-                                   !reticle.contains(onScreen) && !mainWindow->contains(onScreen) &&
-                                   !isImage) {
-                            notImage += QRect(onScreen, QSize(1, 1));
-                        }
-                    }
-                }
-                return covered.isEmpty() && notImage.isEmpty();
-            },
-            kSettleWait, std::chrono::milliseconds(100));
+        ImageCoverage wrong;
+        const bool shown = waitForImageCoverage([&] { return grabShownScreen(x_, area); }, area,
+                                                [&](QPoint p) { return reticle.contains(p); },
+                                                [&](QPoint p) {
+                                                    return wanted && client.contains(p) &&
+                                                           !reticle.contains(p) &&
+                                                           !mainWindow->contains(p);
+                                                },
+                                                wrong);
         EXPECT_TRUE(shown) << "on " << desktop() << ", " << state
                            << " over the focused full-screen window: "
-                           << describeBounds(covered.translated(-client.topLeft()))
+                           << describeBounds(wrong.covered.translated(-client.topLeft()))
                            << " of the reticle covered, "
-                           << describeBounds(notImage.translated(-client.topLeft()))
+                           << describeBounds(wrong.notImage.translated(-client.topLeft()))
                            << " of the client area beside the elements not the image (client "
                               "coordinates); the main window with its shadow at "
                            << toString(std::optional(mainWindow->topLeft())) << ", "

@@ -10,6 +10,7 @@
 #include "zentaro_session.h"
 
 #include "designs/designs.h"
+#include "shell/menu_table.h"
 
 #include <gtest/gtest.h>
 
@@ -25,35 +26,34 @@
 #include <utility>
 #include <vector>
 
+// The menu item a test runs with, by its name.
+namespace zentaro::shell {
+void PrintTo(const MenuEntry& item, std::ostream* out)
+{
+    *out << item.name;
+}
+} // namespace zentaro::shell
+
 namespace zentaro::x11test {
 namespace {
 
 /// The tests' screen resolution (scripts/x11-session.sh starts Xvfb at 96 dpi).
 constexpr double kScreenDpi = 96.0;
 
-/// One item of the reticle menu: its place, the window it opens and that
-/// window's name.
-struct MenuItem
-{
-    int index;
-    std::string_view caption;
-    std::string_view windowName;
-};
+using zentaro::shell::kReticleMenu;
+using zentaro::shell::MenuEntry;
+using zentaro::shell::reticleMenuIndex;
 
-constexpr std::array<MenuItem, 8> kMenuItems{{
-    {0, "StandardBianco", "Form3"},
-    {1, "StandardRosso", "Form2"},
-    {2, "StandardRossoFine", "Form4"},
-    {3, "CroceRossa", "Form5"},
-    {4, "CroceRossaMicrometrica", "Form6"},
-    {5, "CampoCCD", "Form7"},
-    {6, "Punto", "Form8"},
-    {7, "Centratore", "Form10"},
-}};
-
-std::string itemName(const ::testing::TestParamInfo<MenuItem>& info)
+/// The caption of the reticle window that `item` opens.
+std::string_view windowCaption(const MenuEntry& item)
 {
-    return std::string(info.param.caption);
+    const ReticleDesign* design = designs::findByWindowName(item.windowName);
+    return design != nullptr ? design->caption : std::string_view();
+}
+
+std::string itemName(const ::testing::TestParamInfo<MenuEntry>& info)
+{
+    return std::string(windowCaption(info.param));
 }
 
 // ---- The banner picture ----------------------------------------------------------
@@ -245,10 +245,11 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(ShellTest, EveryItemAndInfoOpenOneWindowEachAndAgainBringItToTheFront)
 {
     std::vector<XId> opened;
-    for (const MenuItem& item : kMenuItems) {
+    for (const MenuEntry& item : kReticleMenu) {
         XId window = 0;
-        ASSERT_TRUE(session_->openWith(menuKeys(item.index), item.caption, window))
-            << "item " << item.index;
+        ASSERT_TRUE(session_->openWith(menuKeys(reticleMenuIndex(item.windowName)),
+                                       windowCaption(item), window))
+            << item.name;
         opened.push_back(window);
     }
     XId info = 0;
@@ -278,16 +279,15 @@ TEST_F(ShellTest, EveryItemAndInfoOpenOneWindowEachAndAgainBringItToTheFront)
 
 // ---- The end of the program ---------------------------------------------------------------
 
-class CloseLabelTest : public ShellTest, public ::testing::WithParamInterface<MenuItem>
+class CloseLabelTest : public ShellTest, public ::testing::WithParamInterface<MenuEntry>
 {
 };
 
 TEST_P(CloseLabelTest, XEndsTheProgramWithEveryWindow)
 {
-    const MenuItem& item = GetParam();
+    const MenuEntry& item = GetParam();
     const ReticleDesign* design = designs::findByWindowName(item.windowName);
     ASSERT_NE(design, nullptr) << item.windowName;
-    ASSERT_EQ(design->caption, item.caption);
     const DesignElement* label = design->find("Label2");
     ASSERT_NE(label, nullptr) << item.windowName << " has no Label2";
 
@@ -296,7 +296,8 @@ TEST_P(CloseLabelTest, XEndsTheProgramWithEveryWindow)
     XId info = 0;
     ASSERT_TRUE(session_->openWith({"alt+i"}, kInfoWindowTitle, info));
     XId reticle = 0;
-    ASSERT_TRUE(session_->openWith(menuKeys(item.index), item.caption, reticle));
+    ASSERT_TRUE(
+        session_->openWith(menuKeys(reticleMenuIndex(item.windowName)), design->caption, reticle));
     const std::vector<XId> all = session_->clients();
     ASSERT_EQ(all.size(), 3u) << session_->describeClients();
 
@@ -305,7 +306,7 @@ TEST_P(CloseLabelTest, XEndsTheProgramWithEveryWindow)
     ASSERT_TRUE(origin);
     const QPoint centre = *origin + QPoint(static_cast<int>(box.left + box.width / 2),
                                            static_cast<int>(box.top + box.height / 2));
-    ASSERT_TRUE(bringToTop(reticle, centre)) << "\"X\" of " << item.caption << " is covered";
+    ASSERT_TRUE(bringToTop(reticle, centre)) << "\"X\" of " << design->caption << " is covered";
     Pointer pointer(x_);
     ASSERT_TRUE(pointer.click(centre));
 
@@ -317,7 +318,8 @@ TEST_P(CloseLabelTest, XEndsTheProgramWithEveryWindow)
         << "windows left: " << clientWindows(x_).size();
 }
 
-INSTANTIATE_TEST_SUITE_P(AllItems, CloseLabelTest, ::testing::ValuesIn(kMenuItems), itemName);
+INSTANTIATE_TEST_SUITE_P(AllItems, CloseLabelTest,
+                         ::testing::ValuesIn(kReticleMenu.begin(), kReticleMenu.end()), itemName);
 
 TEST_F(ShellTest, ClosingTheMainWindowLeavesTheOthersAndTheLastOneEndsTheProgram)
 {
