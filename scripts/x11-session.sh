@@ -54,7 +54,10 @@ readonly kScreen="1920x1200x24"
 readonly kWaylandWidth=1600
 readonly kWaylandHeight=1000
 # A bound on each start: KWin and Mutter load their GL stack (llvmpipe) first.
-readonly kStartTimeoutSeconds=40
+# It grows by ZENTARO_TEST_TIMEOUT_SCALE, as the tests' own bounds do under
+# emulation (Mutter 48 took over 40 s to take the screen there).
+readonly kTimeoutScale=$((${ZENTARO_TEST_TIMEOUT_SCALE:-1} > 1 ? ${ZENTARO_TEST_TIMEOUT_SCALE:-1} : 1))
+readonly kStartTimeoutSeconds=$((40 * kTimeoutScale))
 readonly kStopTimeoutSeconds=5
 readonly kSkipStatus=77
 # The distribution's python with python3-xlib, not one a PATH entry puts first.
