@@ -48,11 +48,12 @@ package: build
 	@cd $(BUILD) && cpack -G DEB
 
 # The program and its tests built for another architecture (ARCH=arm64) with
-# Debian's cross toolchain, into build-ARCH; their tests run on that
+# Debian's cross toolchain, into build-ARCH, and its Debian package
+# (build-ARCH/zentaro_VERSION_ARCH.deb); their tests run on that
 # architecture (scripts/test-architecture.sh: in an emulated Debian root,
-# TEST_TIMEOUT_SCALE times slower). There the tree counts as out of date
-# (the cross toolchain's headers are not there), so installing it, as CPack
-# does, builds nothing first.
+# TEST_TIMEOUT_SCALE times slower), where packaging_deb checks that package.
+# There the tree counts as out of date (the cross toolchain's headers are
+# not there), so installing it builds nothing first.
 ARCH ?= arm64
 TEST_TIMEOUT_SCALE ?= 1
 .PHONY: cross
@@ -62,6 +63,7 @@ cross:
 		-DZENTARO_CROSS_TRIPLET=$$(bash -c '. scripts/architectures.sh && gnu_triplet $(ARCH)') \
 		-DZENTARO_TEST_TIMEOUT_SCALE=$(TEST_TIMEOUT_SCALE) -DCMAKE_SKIP_INSTALL_ALL_DEPENDENCY=ON >/dev/null
 	@cmake --build build-$(ARCH) -j $(JOBS)
+	@cd build-$(ARCH) && cpack -G DEB
 
 # Benchmarks want an optimised build of their own, without the tests.
 BENCH_BUILD ?= build-release

@@ -12,19 +12,17 @@ readonly kArchitectures=(amd64 arm64)
 declare -rA kGnuTriplet=([amd64]=x86_64-linux-gnu [arm64]=aarch64-linux-gnu)
 declare -rA kQemuCpu=([amd64]=x86_64 [arm64]=aarch64)
 
-# The tests that cannot run under user-mode emulation, by their ctest label
-# (README says why): the desktop opener's, whose detached process never runs
-# under qemu-user 7.2 (Debian 12's) though Qt reports it started.
-readonly kEmulatedTestsExcludedLabel="detached-process"
-
-# The tests that CI leaves out of its emulated run (scripts/test-architecture.sh
-# --ci), by name: each takes minutes under qemu on two cores (packaging_deb
-# 16 min, reticle_screen_ratio over 10, x11_scaled 4, the desktop sessions 5
-# each), and together they would take CI past its 90 minutes; the Xvnc
-# sessions (x11_monitors*) have not been timed there yet. The same tests run
-# natively on both releases, and `scripts/test-architecture.sh ARCH` runs them
-# all under emulation.
-readonly kEmulatedTestsSlowPattern='^(desktop_.*|x11_reticle|x11_shell|x11_scaled|x11_monitors.*|soak_.*|reticle_screen_ratio|packaging_deb|source_format)$'
+# The tests left out of the emulated run, by their ctest labels (a regular
+# expression for ctest -LE; README says why):
+#   detached-process  the desktop opener's: the process Qt 6.8 starts
+#                     detached for it never runs under qemu-user 7.2
+#                     (Debian 12's), though Qt reports it started
+#   format            the sources' layout (source_format): it reads the
+#                     source text, not the build, so its answer is the same
+#                     for every architecture, and both releases' `make test`
+#                     give it; under emulation the arm64 clang-format took
+#                     2.5 to 3 minutes to give that answer again
+readonly kEmulatedTestsExcludedLabels='^(detached-process|format)$'
 
 known_architecture()
 {

@@ -61,7 +61,16 @@ DESKTOPS = os.path.dirname(os.path.abspath(__file__))
 SCREEN = (1920, 1200, 24)  # the X11 sessions' screen: pixels and depth
 WAYLAND_OUTPUT = (1600, 1000)  # the Wayland compositors' output (pixels)
 # A bound on each start: KWin and Mutter load their GL stack (llvmpipe) first.
-START_TIMEOUT = 40.0
+# It grows by ZENTARO_TEST_TIMEOUT_SCALE, as the tests' own bounds do under
+# emulation (Mutter 48 took over 40 s to take the screen there).
+def _timeout_scale() -> float:
+    try:
+        return max(1.0, float(os.environ.get("ZENTARO_TEST_TIMEOUT_SCALE", "1")))
+    except ValueError:
+        return 1.0
+
+
+START_TIMEOUT = 40.0 * _timeout_scale()
 STOP_TIMEOUT = 5.0
 # How long the window manager may take to manage a new window once it shows:
 # the first probe waits a little, each next one twice as long, up to the most.

@@ -7,12 +7,17 @@
 # changed); that the program unpacked from it shows its main window; and that
 # lintian, where installed, reports no error and no AppStream finding.
 #
-# Usage: check_deb.sh BUILD_DIR APP_ID VERSION
+# Usage: check_deb.sh BUILD_DIR APP_ID VERSION [PACKAGE]
+#
+# PACKAGE: the package already made of BUILD_DIR, checked instead of making
+# one: a cross build's, made on the machine that built it (make cross), and
+# checked on the architecture it is for.
 set -euo pipefail
 
 build=$1
 app_id=$2
 version=$3
+made=${4:-}
 
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
@@ -22,12 +27,20 @@ fail() {
     failures=$((failures + 1))
 }
 
-cpack --config "$build/CPackConfig.cmake" -G DEB -B "$work/out" >"$work/cpack.log" 2>&1 \
-    || { cat "$work/cpack.log" >&2; exit 1; }
+architecture=$(dpkg --print-architecture)
+if [[ -n $made ]]; then
+    [[ -f $made ]] || { echo "FAIL: no package $made (make cross makes it)" >&2; exit 1; }
+    [[ $made -nt $build/zentaro ]] || { echo "FAIL: $made is older than the program" >&2; exit 1; }
+    mkdir "$work/out"
+    cp "$made" "$work/out/"
+else
+    cpack --config "$build/CPackConfig.cmake" -G DEB -B "$work/out" >"$work/cpack.log" 2>&1 \
+        || { cat "$work/cpack.log" >&2; exit 1; }
+fi
 
-deb=$work/out/zentaro_${version}_$(dpkg --print-architecture).deb
+deb=$work/out/zentaro_${version}_$architecture.deb
 if [[ ! -f $deb ]]; then
-    echo "FAIL: no $(basename "$deb"); cpack made:" "$work"/out/*.deb >&2
+    echo "FAIL: no $(basename "$deb"); there is:" "$work"/out/*.deb >&2
     exit 1
 fi
 
@@ -36,6 +49,7 @@ field() { dpkg-deb -f "$deb" "$1"; }
 [[ $(field Package) == zentaro ]] || fail "Package is $(field Package)"
 [[ $(field Version) == "$version" ]] || fail "Version is $(field Version)"
 [[ $(field Section) == science ]] || fail "Section is $(field Section)"
+[[ $(field Architecture) == "$architecture" ]] || fail "Architecture is $(field Architecture)"
 [[ -n $(field Maintainer) ]] || fail "no Maintainer"
 [[ -n $(field Description) ]] || fail "no Description"
 depends=$(field Depends)

@@ -27,6 +27,7 @@
 #include <QWindow>
 
 #include <algorithm>
+#include <cstddef>
 #include <vector>
 
 using namespace zentaro;
@@ -111,31 +112,42 @@ bool dragMoves(ReticleWindow& w, QPointF devicePosition)
     return movedIt;
 }
 
+/// Each element's painted device box on `w` as it is now, in the design's
+/// stacking order: read once per window and ratio, since the checks below
+/// look them up for every device pixel.
+std::vector<QRect> deviceBoxes(const ReticleWindow& w)
+{
+    std::vector<QRect> boxes;
+    for (const DesignElement& e : w.design().elements) {
+        boxes.push_back(elementDeviceRect(e, w.dpi(), w.devicePixelRatioF()));
+    }
+    return boxes;
+}
+
 /// The element's painted device box on `w` as it is now.
 QRect deviceBox(const ReticleWindow& w, const DesignElement& element)
 {
     return elementDeviceRect(element, w.dpi(), w.devicePixelRatioF());
 }
 
-/// Whether a label lies over `element` (earlier in the stacking order) at
-/// the device pixel.
-bool labelAbove(const ReticleWindow& w, const DesignElement& element, QPoint devicePixel)
+/// Whether a label lies over the element at `index` (earlier in the stacking
+/// order) at the device pixel.
+bool labelAbove(const ReticleDesign& design, const std::vector<QRect>& boxes, std::size_t index,
+                QPoint devicePixel)
 {
-    for (const DesignElement& e : w.design().elements) {
-        if (&e == &element) {
-            return false;
-        }
-        if (e.isLabel() && deviceBox(w, e).contains(devicePixel)) {
+    for (std::size_t i = 0; i < index; ++i) {
+        if (design.elements[i].isLabel() && boxes[i].contains(devicePixel)) {
             return true;
         }
     }
     return false;
 }
 
-bool inAnyBox(const ReticleWindow& w, QPoint devicePixel, bool (DesignElement::*kind)() const)
+bool inAnyBox(const ReticleDesign& design, const std::vector<QRect>& boxes, QPoint devicePixel,
+              bool (DesignElement::*kind)() const)
 {
-    for (const DesignElement& e : w.design().elements) {
-        if ((e.*kind)() && deviceBox(w, e).contains(devicePixel)) {
+    for (std::size_t i = 0; i < boxes.size(); ++i) {
+        if ((design.elements[i].*kind)() && boxes[i].contains(devicePixel)) {
             return true;
         }
     }
@@ -190,6 +202,9 @@ void ScreenRatioTest::mouseTakesThePaintedDevicePixels_data()
 void ScreenRatioTest::mouseTakesThePaintedDevicePixels()
 {
     QFETCH(double, ratio);
+    // Every device pixel of every box is asked: the failure message is only
+    // formed for a pixel that fails (under emulation, forming it for each of
+    // the millions that pass took most of the test's time).
     for (const ReticleDesign* design : designs::all()) {
         ShownWindow w(*design);
         QVERIFY(moveToRatio(*w.window, ratio));
@@ -197,15 +212,17 @@ void ScreenRatioTest::mouseTakesThePaintedDevicePixels()
         // here are the painted ones.
         const QImage painted = renderDesign(*design, deviceOptions({w->dpi()}, ratio));
         const QColor barColour = platform::toQColor(design->barColour);
+        const std::vector<QRect> boxes = deviceBoxes(*w.window);
 
         QRegion bars;
-        for (const DesignElement& element : design->elements) {
-            if (element.isBar()) {
-                bars += deviceBox(*w.window, element);
+        for (std::size_t i = 0; i < boxes.size(); ++i) {
+            if (design->elements[i].isBar()) {
+                bars += boxes[i];
             }
         }
-        for (const DesignElement& element : design->elements) {
-            const QRect box = deviceBox(*w.window, element);
+        for (std::size_t i = 0; i < boxes.size(); ++i) {
+            const DesignElement& element = design->elements[i];
+            const QRect& box = boxes[i];
             for (int y = box.top(); y <= box.bottom(); ++y) {
                 for (int x = box.left(); x <= box.right(); ++x) {
                     const QPoint p(x, y);
@@ -214,22 +231,25 @@ void ScreenRatioTest::mouseTakesThePaintedDevicePixels()
                         // Every pixel of a bar drags (this bar or one above
                         // it) unless a label lies on it; a stroke over it
                         // changes nothing.
-                        const bool label = labelAbove(*w.window, element, p);
-                        QVERIFY2(got != nullptr && got <= &element &&
-                                     (got->isBar() || (label && got->isLabel())),
-                                 qPrintable(describe(*w.window, "bar", p, got)));
+                        const bool label = labelAbove(*design, boxes, i, p);
+                        if (got == nullptr || got > &element ||
+                            !(got->isBar() || (label && got->isLabel()))) {
+                            QFAIL(qPrintable(describe(*w.window, "bar", p, got)));
+                        }
                         if (barShowsPicture(element) && !label &&
-                            !inAnyBox(*w.window, p, &DesignElement::isStroke)) {
-                            QVERIFY2(painted.pixelColor(p) == barColour,
-                                     qPrintable(describe(*w.window, "unpainted bar", p, got)));
+                            !inAnyBox(*design, boxes, p, &DesignElement::isStroke) &&
+                            painted.pixelColor(p) != barColour) {
+                            QFAIL(qPrintable(describe(*w.window, "unpainted bar", p, got)));
                         }
                     } else if (element.isLabel()) {
-                        QVERIFY2(got != nullptr && (got->isLabel() || got->isBar()),
-                                 qPrintable(describe(*w.window, "label", p, got)));
+                        if (got == nullptr || !(got->isLabel() || got->isBar())) {
+                            QFAIL(qPrintable(describe(*w.window, "label", p, got)));
+                        }
                     } else if (!bars.contains(p) &&
-                               !inAnyBox(*w.window, p, &DesignElement::isLabel)) {
+                               !inAnyBox(*design, boxes, p, &DesignElement::isLabel) &&
+                               got != nullptr) {
                         // A stroke alone takes nothing.
-                        QVERIFY2(got == nullptr, qPrintable(describe(*w.window, "stroke", p, got)));
+                        QFAIL(qPrintable(describe(*w.window, "stroke", p, got)));
                     }
                 }
             }
@@ -245,8 +265,9 @@ void ScreenRatioTest::mouseTakesThePaintedDevicePixels()
                 for (int x = r.left(); x <= r.right(); ++x) {
                     const QPoint p(x, y);
                     const DesignElement* got = w->elementAt(logicalMiddle(p, ratio));
-                    QVERIFY2(got == nullptr || got->isLabel(),
-                             qPrintable(describe(*w.window, "beside a bar", p, got)));
+                    if (got != nullptr && !got->isLabel()) {
+                        QFAIL(qPrintable(describe(*w.window, "beside a bar", p, got)));
+                    }
                 }
             }
         }
