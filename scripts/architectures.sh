@@ -24,6 +24,18 @@ declare -rA kQemuCpu=([amd64]=x86_64 [arm64]=aarch64)
 #                     2.5 to 3 minutes to give that answer again
 readonly kEmulatedTestsExcludedLabels='^(detached-process|format)$'
 
+# The tests CI leaves out of its emulated run (scripts/test-architecture.sh
+# --ci), by name; `scripts/test-architecture.sh ARCH` runs them. Each passed
+# under emulation but for the two Mutter sessions (README), and together
+# they took about 45 minutes there, on two loaded cores (picom-sample 12,
+# x11_scaled 7, x11_reticle 5), more than CI's 90 minutes leave beside the
+# two releases' runs; the same tests run natively on both releases:
+#   desktop_picom-sample, desktop_picom-shadow, desktop_icewm, x11_scaled,
+#   x11_reticle   time alone
+#   desktop_mutter-x11   its drags stop a pixel short of the pointer there
+#   x11_monitors_mutter  a move it now and then leaves undone there
+readonly kEmulatedTestsNotInCi='^(desktop_(picom-sample|picom-shadow|icewm|mutter-x11)|x11_scaled|x11_reticle|x11_monitors_mutter)$'
+
 known_architecture()
 {
     [[ -n ${kGnuTriplet[$1]:-} ]]

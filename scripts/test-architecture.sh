@@ -1,7 +1,10 @@
 #!/usr/bin/env bash
 # Every test of the program built for another architecture, on this machine:
 #
-#   scripts/test-architecture.sh ARCH   (ARCH: arm64; scripts/architectures.sh)
+#   scripts/test-architecture.sh [--ci] ARCH   (ARCH: arm64; scripts/architectures.sh)
+#
+#   --ci   leaves out the tests named in kEmulatedTestsNotInCi, which take
+#          CI past its time under emulation (or still fail there)
 #
 # The program, its tests and its Debian package are cross-built in a Debian
 # 13 root of this machine's architecture with Debian's cross toolchain (make
@@ -18,8 +21,13 @@ cd "$(dirname "$0")/.."
 # shellcheck source=scripts/architectures.sh
 . scripts/architectures.sh
 
+notInCi=()
+if [[ ${1:-} == --ci ]]; then
+    notInCi=(-E "$kEmulatedTestsNotInCi")
+    shift
+fi
 [[ $# -eq 1 ]] && known_architecture "$1" || {
-    echo "usage: $0 ARCH   (ARCH: ${kArchitectures[*]})" >&2
+    echo "usage: $0 [--ci] ARCH   (ARCH: ${kArchitectures[*]})" >&2
     exit 2
 }
 arch=$1
@@ -35,4 +43,4 @@ scripts/in-debian.sh --deps "cross-$arch" "$kRelease" -- \
 
 scripts/in-debian.sh --arch "$arch" --cross-built "$kRelease" -- \
     ctest --test-dir "build-$arch" --no-tests=error --output-on-failure -j "$jobs" \
-    -LE "$kEmulatedTestsExcludedLabels"
+    -LE "$kEmulatedTestsExcludedLabels" "${notInCi[@]}"
