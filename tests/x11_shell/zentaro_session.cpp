@@ -5,6 +5,8 @@
 #include "wait.h"
 #include "window_query.h"
 
+#include <X11/Xlib.h>
+
 #include <algorithm>
 #include <cstdlib>
 #include <sstream>
@@ -48,7 +50,15 @@ std::vector<std::string> menuKeys(int index)
     return keys;
 }
 
-ZentaroSession::ZentaroSession(XConnection& x) : x_(x), process_(programOptions()) {}
+ZentaroSession::ZentaroSession(XConnection& x) : x_(x), process_(programOptions())
+{
+    // xdotool presses and releases each key in separate requests: on a busy
+    // machine the release can come after the server's repeat delay (660 ms),
+    // and the repeated Down or Alt+Z chose the next item or closed the menu.
+    // Typed keys then reach the program exactly once.
+    XAutoRepeatOff(x_.display());
+    x_.sync();
+}
 
 std::vector<XId> ZentaroSession::clients()
 {
@@ -120,6 +130,11 @@ AssertionResult ZentaroSession::dropDownReticleMenu()
     for (int attempt = 0; attempt < kMenuAttempts; ++attempt) {
         if (auto result = activate(mainWindow_); !result) {
             return result;
+        }
+        // The previous attempt's Alt+Z may have arrived after all, late: a
+        // second one would close that menu again.
+        if (popupShownBy(x_, process_.pid())) {
+            return AssertionSuccess();
         }
         if (!runXdotool({"key", "alt+z"})) {
             return AssertionFailure() << "xdotool could not type alt+z";
