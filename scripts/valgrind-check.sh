@@ -196,8 +196,14 @@ toggle()
     wait_for "$kWindowTimeoutSeconds" "$caption $to" "$to" "$id"
 }
 
+# Without a session bus, libdbus (Qt's D-Bus thread) forks a helper that
+# starts dbus-launch and leaves with _exit(): memcheck would report that
+# copy's heap, where everything only the threads left behind pointed to
+# (Qt's event dispatcher, fontconfig's parser) shows as lost. The copy is
+# not the program; its report is left out.
 valgrind --tool=memcheck --leak-check=full --show-leak-kinds=definite \
     --errors-for-leak-kinds=definite --error-exitcode=99 --num-callers=40 --fullpath-after= \
+    --child-silent-after-fork=yes \
     --suppressions="$suppressions" --log-file="$log" "$build/zentaro" &
 program=$!
 
