@@ -19,9 +19,10 @@ using ::testing::AssertionSuccess;
 
 namespace {
 
-ChildOptions programOptions()
+ChildOptions programOptions(const std::vector<std::string>& launcher)
 {
     ChildOptions child;
+    child.argv = launcher;
     // The program built with the tests, unless ZENTARO_EXECUTABLE names
     // another build of it (to try the tests on a changed program).
     const char* program = std::getenv("ZENTARO_EXECUTABLE");
@@ -50,7 +51,8 @@ std::vector<std::string> menuKeys(int index)
     return keys;
 }
 
-ZentaroSession::ZentaroSession(XConnection& x) : x_(x), process_(programOptions())
+ZentaroSession::ZentaroSession(XConnection& x, const std::vector<std::string>& launcher)
+    : x_(x), process_(programOptions(launcher))
 {
     // xdotool presses and releases each key in separate requests: on a busy
     // machine the release can come after the server's repeat delay (660 ms),
