@@ -78,7 +78,7 @@ bench: deps
 soak: deps
 	@JOBS=$(JOBS) scripts/soak.sh
 
-# The program under valgrind memcheck, driven with xdotool; slow.
+# The program under valgrind memcheck, driven by the real-window tests' driver; slow.
 .PHONY: valgrind
 valgrind: build
 	@scripts/valgrind-check.sh $(BUILD)

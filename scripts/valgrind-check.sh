@@ -1,11 +1,10 @@
 #!/usr/bin/env bash
 # Leak check: runs the program under valgrind memcheck in a private X session
 # (Xvfb with openbox, scripts/x11-session.sh) and uses it as a user would,
-# from outside: every window opened from the menu with the keyboard (Alt+Z
-# and the access letters, Alt+I), some reticles toggled with clicks on their
-# toggle labels (where the design tables put them, tests/x11/design_point)
-# and back, one closed with its close box and opened again,
-# then "X". Fails on any memcheck error or definite leak that the
+# from outside, with the real-window tests' driver (tests/x11_shell/leak_walk):
+# every window opened from the menu (the menu table) and Alt+I, some reticles
+# toggled with clicks on their toggle labels (where the design tables put
+# them) and back, one closed with its close box and opened again, then "X". Fails on any memcheck error or definite leak that the
 # suppressions (tests/soak/valgrind.supp, the system libraries' own) do not
 # cover, and says how many leaked blocks have frames in the program's own
 # code.
@@ -19,10 +18,9 @@ set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 readonly root
 readonly suppressions="$root/tests/soak/valgrind.supp"
-# Under valgrind the program runs some 20 to 50 times slower.
-readonly kWindowTimeoutSeconds=120
-readonly kExitTimeoutSeconds=120
-readonly kMenuTimeoutSeconds=5
+# Under valgrind the program runs some 20 to 50 times slower: the walk's
+# waits (5 s each) are scaled to 2 minutes.
+readonly kWaitScale=24
 
 die()
 {
@@ -35,8 +33,8 @@ die()
 if [[ ${1:-} != --in-session ]]; then
     build=$(cd "${1:-build}" 2>/dev/null && pwd) || die "no build directory ${1:-build}"
     command -v valgrind >/dev/null || die "valgrind is missing (scripts/install-deps.sh)"
-    [[ -x $build/zentaro && -x $build/tests/x11/design_point ]] ||
-        die "$build/zentaro or $build/tests/x11/design_point is missing: build them first"
+    [[ -x $build/zentaro && -x $build/tests/x11_shell/leak_walk ]] ||
+        die "$build/zentaro or $build/tests/x11_shell/leak_walk is missing: build them first"
     if grep -q '^ZENTARO_SANITIZE:BOOL=ON' "$build/CMakeCache.txt" 2>/dev/null; then
         die "$build is a sanitized build; valgrind needs a plain one"
     fi
@@ -45,205 +43,24 @@ if [[ ${1:-} != --in-session ]]; then
 fi
 readonly build=$2
 readonly log="$build/valgrind/memcheck.log"
+readonly walk="$build/tests/x11_shell/leak_walk"
 
 # ---- Inside the session. ------------------------------------------------------
 
-# Polls `condition...` every 0.1 s until it succeeds (status 0) or `seconds`
-# pass (status 1).
-wait_until()
-{
-    local seconds=$1
-    shift
-    local deadline=$((SECONDS + seconds))
-    until "$@"; do
-        [[ $SECONDS -lt $deadline ]] || return 1
-        sleep 0.1
-    done
-}
-
-# wait_until, or the end of the check with what it waited for.
-wait_for()
-{
-    local seconds=$1 what=$2
-    shift 2
-    wait_until "$seconds" "$@" || die "timed out after ${seconds}s: $what"
-}
-
-# The managed client window captioned exactly `caption`, as the window
-# manager lists it (xdotool search would also find Qt's unmanaged helpers).
-window_id()
-{
-    local id desktop host title
-    wmctrl -l | while read -r id desktop host title; do
-        if [[ $title == "$1" ]]; then
-            echo "$id"
-            break
-        fi
-    done
-}
-
-window_shown()
-{
-    [[ -n $(window_id "$1") ]]
-}
-
-window_gone()
-{
-    [[ -z $(window_id "$1") ]]
-}
-
-# The client area's top-left pixel on the screen: "x y".
-client_origin()
-{
-    xwininfo -id "$1" | awk '/Absolute upper-left X/ {x = $NF} /Absolute upper-left Y/ {y = $NF}
-        END {print x, y}'
-}
-
-# Whether the window manager draws no frame around the window (_NET_FRAME_EXTENTS
-# all zero): the transparent state.
-frameless()
-{
-    xprop -id "$1" _NET_FRAME_EXTENTS | grep -q '= 0, 0, 0, 0$'
-}
-
-framed()
-{
-    xprop -id "$1" _NET_FRAME_EXTENTS | grep -q '= [0-9]*, [0-9]*, [1-9]'
-}
-
-activate()
-{
-    # xdotool complains while the window manager has not yet named the
-    # active window; only its exit status counts.
-    timeout 10 xdotool windowactivate --sync "$1" >/dev/null 2>&1 || die "cannot activate window $1"
-}
-
-# Clicks the left button at (x, y) on the screen.
-click_at()
-{
-    xdotool mousemove "$1" "$2"
-    wait_for 5 "pointer at $1,$2" pointer_at "$1" "$2"
-    xdotool click 1
-}
-
-pointer_at()
-{
-    [[ $(xdotool getmouselocation --shell | head -n 2 | tr '\n' ' ') == "X=$1 Y=$2 " ]]
-}
-
-# Whether a drop-down menu of the program is on the screen: a viewable window
-# of its own that the window manager does not manage (Qt names its type a
-# drop-down menu only the first time, so the type does not tell).
-menu_open()
-{
-    local id
-    for id in $(xdotool search --onlyvisible --class zentaro 2>/dev/null); do
-        if xwininfo -id "$id" 2>/dev/null | grep -q 'Override Redirect State: yes'; then
-            return 0
-        fi
-    done
-    return 1
-}
-
-# Chooses an item of the reticle menu: Alt+Z drops it down with its first
-# item active, then `keys` (access letters; a letter shared by several items
-# moves to the next of them, so Return follows) choose the item.
-choose()
-{
-    local caption=$1
-    shift
-    local attempt
-    # Keys pressed before the menu is up would go to the main window. Alt+Z
-    # itself is lost while the program, slow under memcheck, has not yet
-    # taken in that its window is active: then it is pressed again.
-    for attempt in 1 2 3 4 5 6; do
-        activate "$main"
-        xdotool key alt+z
-        if wait_until "$kMenuTimeoutSeconds" menu_open; then
-            break
-        fi
-    done
-    menu_open || die "the reticle menu does not drop down (for $caption)"
-    xdotool key --delay 50 "$@"
-    wait_for "$kWindowTimeoutSeconds" "window $caption" window_shown "$caption"
-}
-
-# The middle pixel of element `name` (Label1: the toggle label, Label2: the
-# close label "X") in client coordinates of the design captioned `caption`,
-# from the design tables.
-element_centre()
-{
-    "$build/tests/x11/design_point" "$1" "$2" || die "no element $2 in $1"
-}
-
-# Clicks client point "x y" of the window captioned `caption`.
-click_in()
-{
-    local id
-    id=$(window_id "$1")
-    activate "$id"
-    read -r ox oy < <(client_origin "$id")
-    read -r x y <<<"$2"
-    click_at $((ox + x)) $((oy + y))
-}
-
-toggle()
-{
-    local caption=$1 to=$2 id point
-    id=$(window_id "$caption")
-    point=$(element_centre "$caption" Label1)
-    click_in "$caption" "$point"
-    wait_for "$kWindowTimeoutSeconds" "$caption $to" "$to" "$id"
-}
-
-valgrind --tool=memcheck --leak-check=full --show-leak-kinds=definite \
-    --errors-for-leak-kinds=definite --error-exitcode=99 --num-callers=40 --fullpath-after= \
-    --suppressions="$suppressions" --log-file="$log" "$build/zentaro" &
-program=$!
-
-echo "valgrind-check: starting the program under memcheck"
-wait_for "$kWindowTimeoutSeconds" "the main window" window_shown "ZENTARO 1.3"
-main=$(window_id "ZENTARO 1.3")
-
-echo "valgrind-check: opening every window from the menu"
-choose StandardBianco Return
-choose StandardRosso g # "&Griglia"
-choose StandardRossoFine s Return
-choose CroceRossa c Return
-choose CroceRossaMicrometrica c c Return
-choose CampoCCD c c c Return
-choose Punto p
-choose Centratore c c c c Return
-activate "$main"
-xdotool key alt+i
-wait_for "$kWindowTimeoutSeconds" "the information window" window_shown "Info Zentaro 1.3"
-
-echo "valgrind-check: toggling"
-toggle StandardBianco frameless
-toggle CroceRossa frameless
-toggle Centratore frameless
-toggle StandardRosso frameless
-toggle CroceRossa framed
-
-echo "valgrind-check: closing one window with its close box and opening it again"
-wmctrl -i -c "$(window_id Punto)"
-wait_for "$kWindowTimeoutSeconds" "Punto closed" window_gone Punto
-choose Punto p
-toggle Punto frameless
-
-echo "valgrind-check: \"X\""
-close_point=$(element_centre Centratore Label2)
-click_in Centratore "$close_point"
-
-deadline=$((SECONDS + kExitTimeoutSeconds))
-while kill -0 "$program" 2>/dev/null; do
-    [[ $SECONDS -lt $deadline ]] || die "the program did not end after \"X\""
-    sleep 0.2
-done
+# Without a session bus, libdbus (Qt's D-Bus thread) forks a helper that
+# starts dbus-launch and leaves with _exit(): memcheck would report that
+# copy's heap, where everything only the threads left behind pointed to
+# (Qt's event dispatcher, fontconfig's parser) shows as lost. The copy is
+# not the program; its report is left out.
+echo "valgrind-check: the program under memcheck, walked through by $walk"
 set +e
-wait "$program"
+ZENTARO_TEST_TIMEOUT_SCALE=$kWaitScale ZENTARO_EXECUTABLE="$build/zentaro" "$walk" \
+    valgrind --tool=memcheck --leak-check=full --show-leak-kinds=definite \
+    --errors-for-leak-kinds=definite --error-exitcode=99 --num-callers=40 --fullpath-after= \
+    --child-silent-after-fork=yes --suppressions="$suppressions" --log-file="$log"
 status=$?
 set -e
+[[ $status -ne 2 ]] || die "the walk through the program failed (above)"
 
 # ---- The verdict. --------------------------------------------------------------
 

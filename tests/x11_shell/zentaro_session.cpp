@@ -5,6 +5,8 @@
 #include "wait.h"
 #include "window_query.h"
 
+#include <X11/Xlib.h>
+
 #include <algorithm>
 #include <cstdlib>
 #include <sstream>
@@ -17,9 +19,10 @@ using ::testing::AssertionSuccess;
 
 namespace {
 
-ChildOptions programOptions()
+ChildOptions programOptions(const std::vector<std::string>& launcher)
 {
     ChildOptions child;
+    child.argv = launcher;
     // The program built with the tests, unless ZENTARO_EXECUTABLE names
     // another build of it (to try the tests on a changed program).
     const char* program = std::getenv("ZENTARO_EXECUTABLE");
@@ -48,7 +51,16 @@ std::vector<std::string> menuKeys(int index)
     return keys;
 }
 
-ZentaroSession::ZentaroSession(XConnection& x) : x_(x), process_(programOptions()) {}
+ZentaroSession::ZentaroSession(XConnection& x, const std::vector<std::string>& launcher)
+    : x_(x), process_(programOptions(launcher))
+{
+    // xdotool presses and releases each key in separate requests: on a busy
+    // machine the release can come after the server's repeat delay (660 ms),
+    // and the repeated Down or Alt+Z chose the next item or closed the menu.
+    // Typed keys then reach the program exactly once.
+    XAutoRepeatOff(x_.display());
+    x_.sync();
+}
 
 std::vector<XId> ZentaroSession::clients()
 {
@@ -120,6 +132,11 @@ AssertionResult ZentaroSession::dropDownReticleMenu()
     for (int attempt = 0; attempt < kMenuAttempts; ++attempt) {
         if (auto result = activate(mainWindow_); !result) {
             return result;
+        }
+        // The previous attempt's Alt+Z may have arrived after all, late: a
+        // second one would close that menu again.
+        if (popupShownBy(x_, process_.pid())) {
+            return AssertionSuccess();
         }
         if (!runXdotool({"key", "alt+z"})) {
             return AssertionFailure() << "xdotool could not type alt+z";

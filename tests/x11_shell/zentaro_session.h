@@ -21,8 +21,11 @@ inline constexpr std::string_view kInfoWindowTitle = "Info Zentaro 1.3";
 class ZentaroSession
 {
 public:
-    /// Starts the program; it takes no arguments.
-    explicit ZentaroSession(XConnection& x);
+    /// Starts the program (it takes no arguments), behind `launcher` when
+    /// one is given: a command and its arguments that run the program, such
+    /// as valgrind. The program keeps the launcher's process id only where
+    /// the launcher runs it in its own process, as valgrind does.
+    explicit ZentaroSession(XConnection& x, const std::vector<std::string>& launcher = {});
 
     ChildProcess& process() { return process_; }
 
