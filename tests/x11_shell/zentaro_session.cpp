@@ -134,8 +134,9 @@ AssertionResult ZentaroSession::dropDownReticleMenu()
             return result;
         }
         // The previous attempt's Alt+Z may have arrived after all, late: a
-        // second one would close that menu again.
-        if (popupShownBy(x_, process_.pid())) {
+        // second one would close that menu again. (Before the first, a menu
+        // still shown is the last choice's, closing.)
+        if (attempt > 0 && popupShownBy(x_, process_.pid())) {
             return AssertionSuccess();
         }
         if (!runXdotool({"key", "alt+z"})) {
