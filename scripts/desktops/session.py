@@ -159,20 +159,35 @@ def stop(pid):
     reap()
 
 
-def children():
-    """The processes whose parent is this one (orphans included, which this
-    process adopts as their subreaper)."""
+def left_behind(marker):
+    """The processes the session left: those whose parent is this one
+    (orphans included, which this process adopts as its subreaper), and
+    those whose environment holds `marker`, this session's own variable,
+    which every program it started inherits: where no subreaper can be had
+    (qemu-user 7.2 refuses PR_SET_CHILD_SUBREAPER), orphans go to the
+    namespace's init instead, and only that finds them."""
     me = str(os.getpid())
+    needle = marker.encode() + b"\0"
     found = []
     for entry in os.listdir("/proc"):
-        if not entry.isdigit():
+        if not entry.isdigit() or entry == me:
             continue
         try:
             with open(f"/proc/{entry}/stat") as f:
                 fields = f.read().rsplit(")", 1)[1].split()
         except (OSError, IndexError):
             continue
-        if fields[1] == me and fields[0] != "Z":
+        if fields[0] == "Z":
+            continue
+        if fields[1] == me:
+            found.append(int(entry))
+            continue
+        try:
+            with open(f"/proc/{entry}/environ", "rb") as f:
+                environment = b"\0" + f.read()
+        except OSError:
+            continue
+        if b"\0" + needle in environment or environment.endswith(b"\0" + marker.encode()):
             found.append(int(entry))
     return found
 
@@ -345,7 +360,6 @@ class Session:
                      wm_config_home=self.path("config") if self.wm else None)
         with open(self.path("session.json"), "w") as f:
             json.dump(facts, f, indent=1)
-        self.env["ZENTARO_TEST_SESSION"] = self.path("session.json")
 
     def start_x_server(self):
         """Xvfb or Xvnc with a cookie of the session's own; the server picks a
@@ -478,6 +492,10 @@ class Session:
     def run(self, command):
         for name in CALLERS_SESSION:
             self.env.pop(name, None)
+        # Named from the start, though written once the desktop runs: every
+        # program of the session inherits it, which is how what they leave
+        # behind is found (left_behind).
+        self.env["ZENTARO_TEST_SESSION"] = self.path("session.json")
         for folder in ("runtime", "config", "cache", "data", "home"):
             os.mkdir(self.path(folder), 0o700)
         self.env["XDG_RUNTIME_DIR"] = self.path("runtime")
@@ -500,8 +518,9 @@ class Session:
                         stop(int(f.read().strip()))
                 except (OSError, ValueError):
                     pass
+        marker = "ZENTARO_TEST_SESSION=" + self.env["ZENTARO_TEST_SESSION"]
         for _ in range(3):
-            left = children()
+            left = left_behind(marker)
             if not left:
                 break
             for pid in left:
